@@ -1,0 +1,34 @@
+# Shared build settings and helpers for every module.
+
+set(GRINDER_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Folder of the authored content")
+
+add_library(grinder_warnings INTERFACE)
+target_compile_options(grinder_warnings INTERFACE -Wall -Wextra -fexceptions)
+
+if(GRINDER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# grinder_library(NAME <target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One library per folder; the folder above the module is the include root, so
+# headers are included as "platform/base/Log.h".
+function(grinder_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} grinder_warnings)
+endfunction()
+
+# grinder_test(NAME <target> SOURCES ... DEPS ...)
+# One GoogleTest executable per module, registered with CTest test by test.
+function(grinder_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock grinder_warnings)
+  target_compile_definitions(${ARG_NAME} PRIVATE GRINDER_CONTENT_DIR="${GRINDER_CONTENT_DIR}"
+                                                 GRINDER_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+  gtest_discover_tests(${ARG_NAME}
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=3.0;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

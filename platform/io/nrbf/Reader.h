@@ -1,0 +1,40 @@
+#pragma once
+// Reads an NRBF stream into a Graph without loading or creating anything by the names it contains.
+//
+// Safety contract (the input is untrusted):
+// - every length and count is checked against the bytes left before anything is sized from it;
+// - input size, records, objects, array elements, string and name lengths, member counts and the nesting
+//   of inline records are bounded by ReaderSettings;
+// - no recursion: nested records are read with an explicit stack;
+// - ids are looked up in ordered maps, never used as indices; every MemberReference must resolve to an
+//   object of a kind its slot can hold by the end of the stream;
+// - a value nested inline (a struct in a typed slot) cannot be the target of a reference, so no value can
+//   contain itself; cycles through ordinary objects are legal and are kept as they are;
+// - the first fault throws NrbfError with the byte offset of the record or field at fault; nothing is
+//   returned in part.
+#include "platform/io/nrbf/Graph.h"
+
+#include <span>
+
+namespace Engine::Nrbf {
+
+struct ReaderSettings {
+    size_t maxInputBytes = 8u << 20;
+    size_t maxRecords = 1u << 20;
+    size_t maxObjects = 1u << 20;        // ids defined: classes, arrays, strings
+    size_t maxTotalElements = 1u << 20;  // array slots over the whole stream, null runs included
+    size_t maxStringBytes = 1u << 20;    // one string's UTF-8 bytes
+    size_t maxNameBytes = 4096;          // type, member and library names
+    size_t maxMembers = 1024;            // members of one class
+    size_t maxDepth = 64;                // records open inside each other (inline structs, arrays)
+};
+
+struct ReadResult {
+    Graph graph;               // graph.root is the stream's root object
+    size_t endOffset = 0;      // just past MessageEnd
+    size_t trailingBytes = 0;  // bytes after MessageEnd, which are ignored (leftovers of a longer image)
+};
+
+ReadResult Read(std::span<const uint8_t> bytes, const ReaderSettings& settings = {});
+
+}  // namespace Engine::Nrbf

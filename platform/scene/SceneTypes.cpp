@@ -1,0 +1,16 @@
+#include "platform/scene/SceneTypes.h"
+
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+
+void RegisterSceneTypes() {
+    TypeRegistry::Instance().RegisterModule("Engine", [](TypeRegistry& r) {
+        r.Register<Object>("Engine.Object");
+        r.Register<GameObject>("Engine.GameObject").Base<Object>().Factory(nullptr);
+        r.Register<Component>("Engine.Component").Base<Object>().Abstract();
+        RegisterComponent<Transform>(r, "Engine.Transform").Base<Component>().Factory(nullptr);
+    });
+}
+
+}  // namespace Engine

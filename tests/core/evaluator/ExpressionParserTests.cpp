@@ -1,0 +1,226 @@
+#include "core/evaluator/ExpressionParser.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using Core::Utils::ExpressionParser;
+using Core::Utils::ParseException;
+
+namespace {
+
+struct ValueCase {
+    const char* text;
+    const char* value;
+};
+
+std::string ValueOf(const std::string& text) { return ExpressionParser::Eval(text).get_str(); }
+
+std::string TextOf(const std::string& text) { return ExpressionParser().EvaluateExpression(text)->ToString(); }
+
+void ExpectParseError(ExpressionParser& parser, const std::string& text, const std::string& message) {
+    try {
+        parser.EvaluateExpression(text);
+        ADD_FAILURE() << "no ParseException for \"" << text << "\"";
+    } catch (const ParseException& e) {
+        EXPECT_EQ(e.what(), message) << "for \"" << text << "\"";
+    }
+}
+
+void ExpectParseError(const std::string& text, const std::string& message) {
+    ExpressionParser parser;
+    ExpectParseError(parser, text, message);
+}
+
+}  // namespace
+
+TEST(ExpressionParserTest, ValuesFollowTheSplitOrder) {
+    const ValueCase cases[] = {
+        {"2 ^ 10 - (3 + 4) * 5", "989"},
+        {"1 + 2 * 3", "7"},
+        {"(1 + 2) * 3", "9"},
+        {"10 - 2 - 3", "5"},
+        {"7 / 2", "3"},
+        {"-7 / 2", "-3"},           // the negation of 7 / 2
+        {"(0 - 7) / 2", "-3"},      // truncation toward zero, not -4
+        {"7 / (0 - 2)", "-3"},
+        {"(0 - 7) / (0 - 2)", "3"},
+        {"2 * 3 / 4", "0"},         // 2 * (3 / 4): "*" is split before "/"
+        {"(2 * 3) / 4", "1"},
+        {"2 ^ 3 ^ 2", "512"},       // powers group to the right
+        {"-2 ^ 2", "-4"},
+        {"2 * (3 + 4) ^ 2", "98"},
+        {"0 ^ 0", "1"},
+        {"2 ^ 100", "1267650600228229401496703205376"},
+        {"1, 2, 3", "1"},
+        {"-5", "-5"},
+        {"  42  ", "42"},
+        {"007", "7"},
+        {"((((1))))", "1"},
+        {"f(4)", "4"},              // an unregistered name before a bracket is dropped
+        {"2(3)", "3"},
+        {"+", "0"},                 // an empty sum
+        {",", "0"},                 // an empty list
+        {"$x + 1", "1"},
+        {"\xC2\xA0" "42\xE3\x80\x80", "42"},  // Unicode white space is trimmed
+        {"99999999999999999999999999 * 99999999999999999999999999",
+         "9999999999999999999999999800000000000000000000000001"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueOf(c.text), c.value) << c.text;
+}
+
+// The split rules would drop the operands after the second "/" and lose the sign of a negated operand
+// after a "-"; both are evaluated as arithmetic has it.
+TEST(ExpressionParserTest, ChainedDivisionsAndRepeatedMinusSignsKeepEveryOperand) {
+    const ValueCase cases[] = {
+        {"8 / 2 / 2", "2"},
+        {"100 / 5 / 2 / 3", "3"},
+        {"5 - -3", "8"},
+        {"5 - - - 3", "2"},
+        {"--5", "5"},
+        {"- -5", "5"},
+        {"5 -", "5"},  // a trailing sign without operand is dropped, as a trailing "+" is
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueOf(c.text), c.value) << c.text;
+    EXPECT_EQ(TextOf("8 / 2 / 2"), "( ( 8 / 2 ) / 2 )");
+    EXPECT_EQ(TextOf("5 - -3"), "( 5 + 3 )");
+}
+
+TEST(ExpressionParserTest, TextForms) {
+    const ValueCase cases[] = {
+        {"1 + 2", "( 1 + 2 )"},
+        {"1 - 2", "( 1 + ( -2 ) )"},
+        {"2 * 3 * 4", "( 2 * 3 * 4 )"},
+        {"-5", "( -5 )"},
+        {"2 ^ 3 ^ 2", "( 2^( 3^2 ) )"},
+        {"7 / 2", "( 7 / 2 )"},
+        {"1, 2 + 3, 4", "1, ( 2 + 3 ), 4"},
+        {"a * a", "( a[0] * a[0] )"},
+        {"+", "(  )"},
+        {"0 - 5", "( 0 + ( -5 ) )"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOf(c.text), c.value) << c.text;
+}
+
+TEST(ExpressionParserTest, BracketErrors) {
+    for (const char* text : {"()", "(1 + 2", "1 + (", ")(", "(())", "f()"}) {
+        ExpectParseError(text, "Bracket not closed!");
+    }
+}
+
+TEST(ExpressionParserTest, PlaceholderErrors) {
+    for (const char* text : {"&0;", "(1) + &5;", "x&y;", "&1x;", "ab;&0;"}) {
+        ExpectParseError(text, "Can't parse substitude token");
+    }
+}
+
+// A group can be taken only once: a placeholder typed into the text that names a group again would
+// otherwise recurse forever ("(&0;)") or build trees exponential in the text's length.
+TEST(ExpressionParserTest, TypedPlaceholdersCannotReuseAGroup) {
+    for (const char* text : {"(&0;)", "(5) + &0;", "(1) + (&0; + &0;)", "((&1;))"}) {
+        ExpectParseError(text, "Can't parse substitude token");
+    }
+}
+
+TEST(ExpressionParserTest, UnparsablePieces) {
+    for (const char* text : {"", "2 *", "2 * * 3", "8 /", "8 / 2 /", "2 ^", "1 2", "a b", "#", "7 / -2", "_a", "9x"}) {
+        ExpectParseError(text, "Reached unexpected end within the parsing tree");
+    }
+}
+
+TEST(ExpressionParserTest, NestingDepthIsBounded) {
+    const std::string deep = std::string(300, '(') + "1" + std::string(300, ')');
+    ExpectParseError(deep, "Expression is nested too deeply");
+    std::string powers = "1";
+    for (int i = 0; i < 300; ++i) powers += " ^ 1";
+    ExpectParseError(powers, "Expression is nested too deeply");
+
+    const std::string nested = std::string(100, '(') + "1" + std::string(100, ')');
+    EXPECT_EQ(ValueOf(nested), "1");
+}
+
+TEST(ExpressionParserTest, AFailedParseLeavesNoGroupsBehind) {
+    ExpressionParser parser;
+    ExpectParseError(parser, "(1) + (", "Bracket not closed!");
+    ExpectParseError(parser, "&0;", "Can't parse substitude token");
+    EXPECT_EQ(parser.Evaluate("(2) * (3)").get_str(), "6");
+}
+
+TEST(ExpressionParserTest, ArithmeticErrorsSurfaceWhenTheValueIsRead) {
+    const auto division = ExpressionParser().EvaluateExpression("1 / (a - a)");
+    EXPECT_THROW(division->Value(), std::domain_error);
+    EXPECT_THROW(ExpressionParser::Eval("2 ^ (0 - 1)"), std::out_of_range);
+    EXPECT_THROW(ExpressionParser::Eval("2 ^ 2147483648"), std::overflow_error);
+    EXPECT_THROW(ExpressionParser::Eval("2 ^ (0 - 2147483649)"), std::overflow_error);
+}
+
+// Results beyond MaxValueBits fail before they are computed instead of exhausting memory.
+TEST(ExpressionParserTest, HugeResultsAreRefused) {
+    EXPECT_THROW(ExpressionParser::Eval("9 ^ 2147483647"), std::overflow_error);
+    EXPECT_THROW(ExpressionParser::Eval("2 ^ 268435457"), std::overflow_error);
+    EXPECT_THROW(ExpressionParser::Eval("(2 ^ 200000000) * (2 ^ 200000000)"), std::overflow_error);
+    EXPECT_EQ(ValueOf("1 ^ 2147483647"), "1");
+    EXPECT_EQ(ValueOf("(0 - 1) ^ 2147483647"), "-1");
+    EXPECT_EQ(ValueOf("0 ^ 2147483647"), "0");
+}
+
+TEST(ExpressionParserTest, FunctionsReceiveTheirArgumentsValues) {
+    ExpressionParser parser;
+    parser.AddFunc("max", [](const std::vector<mpz_class>& args) {
+        mpz_class best = args.at(0);
+        for (const auto& a : args) best = a > best ? a : best;
+        return best;
+    });
+    parser.AddFunc("sq", [](const std::vector<mpz_class>& args) { return mpz_class(args.at(0) * args.at(0)); });
+    parser.AddFunc("count", [](const std::vector<mpz_class>& args) { return mpz_class(args.size()); });
+
+    EXPECT_EQ(parser.Evaluate("max(3, 9, 4)").get_str(), "9");
+    EXPECT_EQ(parser.Evaluate("sq(sq(3)) - 1").get_str(), "80");
+    EXPECT_EQ(parser.Evaluate("sq((2, 5))").get_str(), "4");  // a nested list still gives the arguments
+    EXPECT_EQ(parser.Evaluate("count(,)").get_str(), "0");
+    EXPECT_EQ(parser.Evaluate("sq (4)").get_str(), "4");       // the name must end at the bracket
+    EXPECT_EQ(parser.EvaluateExpression("max(1, sq(2))")->ToString(), "max( 1, sq( 2 ) )");
+    ExpectParseError(parser, "sq", "Reached unexpected end within the parsing tree");
+
+    parser.AddFunc("sq", [](const std::vector<mpz_class>& args) { return mpz_class(args.at(0) + 1); });
+    EXPECT_EQ(parser.Evaluate("sq(4)").get_str(), "5");
+    parser.RemoveFunc("sq");
+    EXPECT_EQ(parser.Evaluate("sq(4)").get_str(), "4");
+}
+
+TEST(ExpressionParserTest, ConstantsAreReadAtEveryEvaluation) {
+    ExpressionParser parser;
+    mpz_class ten = 10;
+    parser.AddConst("ten", [&ten] { return ten; });
+    const auto expression = parser.EvaluateExpression("ten * 2");
+    EXPECT_EQ(expression->ToString(), "( ten * 2 )");
+    EXPECT_EQ(expression->Value().get_str(), "20");
+    ten = 11;
+    EXPECT_EQ(expression->Value().get_str(), "22");
+    EXPECT_TRUE(expression->Parameters.empty());
+    EXPECT_FALSE(parser.ValidIdentifier("ten"));
+
+    parser.RemoveConst("ten");
+    const auto plain = parser.EvaluateExpression("ten * 2");
+    EXPECT_EQ(plain->Parameters.count("ten"), 1u);
+    EXPECT_EQ(plain->Value().get_str(), "0");
+}
+
+TEST(ExpressionParserTest, ValidIdentifier) {
+    ExpressionParser parser;
+    for (const char* text : {"a", "Abc", "$x", "\xC2\xA7" "a", "  z9  ", "a)", "q\t1"}) {
+        EXPECT_TRUE(parser.ValidIdentifier(text)) << text;
+    }
+    for (const char* text : {"", "   ", "a b", "1a", "_a", "&0;", "\xC3\xA9"}) {
+        EXPECT_FALSE(parser.ValidIdentifier(text)) << text;
+    }
+}
+
+TEST(ExpressionParserTest, FindClosingBracket) {
+    EXPECT_EQ(ExpressionParser::FindClosingBracket("(a(b)c)", 0, '(', ')'), 6);
+    EXPECT_EQ(ExpressionParser::FindClosingBracket("(a(b)c)", 2, '(', ')'), 4);
+    EXPECT_EQ(ExpressionParser::FindClosingBracket("x(y)", 1, '(', ')'), 3);
+    EXPECT_EQ(ExpressionParser::FindClosingBracket("(()", 0, '(', ')'), -1);
+    EXPECT_EQ(ExpressionParser::FindClosingBracket("[[]]", 0, '[', ']'), 3);
+}

@@ -1,0 +1,183 @@
+#include "SceneHarness.h"
+
+#include "platform/base/Log.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+using SceneTest::Harness;
+using SceneTest::Recorder;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::shared_ptr<GameObject> ParentWithChild() {
+    auto parent = GameObject::CreateTemplate("P");
+    parent->AddComponent<Recorder>();
+    auto child = GameObject::CreateTemplate("C");
+    child->AddComponent<Recorder>();
+    child->GetTransform().SetParent(&parent->GetTransform(), false);
+    return parent;
+}
+
+}  // namespace
+
+TEST(Lifecycle, CopyWakesAndEnablesInsideTheCallThenStartsBeforeUpdates) {
+    Harness h;
+    auto tmpl = ParentWithChild();
+    auto copy = Instantiate(*tmpl);
+    EXPECT_EQ(h.Take(), (Strings{"P(Clone).wake", "P(Clone).enable", "C.wake", "C.enable"}));
+    h.Step();  // 1/60 s: too early for a fixed step
+    EXPECT_EQ(h.Take(), (Strings{"P(Clone).start", "C.start", "P(Clone).update", "C.update", "P(Clone).late", "C.late"}));
+    h.Step();  // 2/60 s: the first fixed step at 0.02 s
+    EXPECT_EQ(h.Take(), (Strings{"P(Clone).fixed", "C.fixed", "P(Clone).update", "C.update", "P(Clone).late", "C.late"}));
+    EXPECT_TRUE(tmpl->IsTemplate());
+}
+
+TEST(Lifecycle, TemplatesNeverWake) {
+    Harness h;
+    auto tmpl = ParentWithChild();
+    h.Step(3);
+    EXPECT_TRUE(h.log->empty());
+}
+
+TEST(Lifecycle, FixedStepsFollowTheGameClock) {
+    Harness h;
+    auto go = GameObject::Create("A");
+    auto r = go->AddComponent<Recorder>();
+    h.Step(60);  // one second at 60 frames per second: 50 steps of 0.02 s
+    auto fixed = std::count(h.log->begin(), h.log->end(), "A.fixed");
+    EXPECT_EQ(fixed, 50);
+    h.log->clear();
+    h.runtime->RunFrame(5.0);  // capped at 1/3 s: 16 more steps
+    EXPECT_EQ(std::count(h.log->begin(), h.log->end(), "A.fixed"), 16);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 3.0f);
+    Time::SetTimeScale(0.0f);
+    h.log->clear();
+    h.Step(10);
+    EXPECT_EQ(std::count(h.log->begin(), h.log->end(), "A.fixed"), 0);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+}
+
+TEST(Lifecycle, DisabledComponentWakesButDoesNotStartUntilEnabled) {
+    Harness h;
+    auto tmpl = GameObject::CreateTemplate("A");
+    tmpl->AddComponent<Recorder>()->SetEnabled(false);
+    auto copy = Instantiate(*tmpl);
+    h.Step();
+    EXPECT_EQ(h.Take(), (Strings{"A(Clone).wake"}));
+    copy->GetComponent<Recorder>()->SetEnabled(true);
+    EXPECT_EQ(h.Take(), (Strings{"A(Clone).enable"}));
+    h.Step();
+    EXPECT_EQ(h.Take(), (Strings{"A(Clone).start", "A(Clone).fixed", "A(Clone).update", "A(Clone).late"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesWhenActivatedAndDisablesWhenDeactivated) {
+    Harness h;
+    auto tmpl = ParentWithChild();
+    tmpl->SetActive(false);
+    auto copy = Instantiate(*tmpl);
+    h.Step();
+    EXPECT_TRUE(h.log->empty());
+    copy->SetActive(true);
+    EXPECT_EQ(h.Take(), (Strings{"P(Clone).wake", "P(Clone).enable", "C.wake", "C.enable"}));
+    copy->SetActive(false);
+    EXPECT_EQ(h.Take(), (Strings{"P(Clone).disable", "C.disable"}));
+    h.Step();
+    EXPECT_TRUE(h.log->empty());
+    copy->SetActive(true);
+    EXPECT_EQ(h.Take(), (Strings{"P(Clone).enable", "C.enable"}));  // no second wake
+}
+
+namespace {
+class SelfDestroyer : public Component {
+public:
+    int updates = 0, lates = 0, destroys = 0;
+    void OnUpdate() override {
+        if (++updates == 1) Destroy(std::static_pointer_cast<Object>(shared_from_this()));
+    }
+    void OnLateUpdate() override { ++lates; }
+    void OnDestroy() override { ++destroys; }
+};
+class Thrower : public Component {
+public:
+    void OnUpdate() override { throw std::runtime_error("boom in update"); }
+};
+}  // namespace
+
+TEST(Lifecycle, ComponentDestroyedInItsOwnUpdateLivesToTheEndOfTheFrame) {
+    Harness h;
+    auto go = GameObject::Create("A");
+    auto c = go->AddComponent<SelfDestroyer>();
+    h.Step();
+    EXPECT_EQ(c->updates, 1);
+    EXPECT_EQ(c->lates, 1);  // still alive for the rest of the frame
+    EXPECT_EQ(c->destroys, 1);
+    EXPECT_FALSE(c->IsAlive());
+    EXPECT_EQ(go->GetComponent<SelfDestroyer>(), nullptr);
+    ObjectRef<SelfDestroyer> ref(c);
+    EXPECT_FALSE(ref);
+    h.Step(2);
+    EXPECT_EQ(c->updates, 1);
+    EXPECT_TRUE(go->IsAlive());
+}
+
+TEST(Lifecycle, DestroyingAnObjectTakesItsChildrenAtTheEndOfTheFrame) {
+    Harness h;
+    auto copy = Instantiate(*ParentWithChild());
+    auto child = copy->GetTransform().GetChildObject(0);
+    h.Step();
+    h.log->clear();
+    Destroy(copy);
+    EXPECT_TRUE(copy->IsAlive());  // deferred
+    EXPECT_TRUE(h.log->empty());
+    h.Step();
+    EXPECT_EQ(h.Take(), (Strings{"P(Clone).fixed", "C.fixed", "P(Clone).update", "C.update", "P(Clone).late", "C.late", "P(Clone).disable",
+                                 "P(Clone).destroy", "C.disable", "C.destroy"}));
+    EXPECT_FALSE(copy->IsAlive());
+    EXPECT_FALSE(child->IsAlive());
+    EXPECT_TRUE(h.runtime->RootObjects().empty());
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
+    Harness h;
+    auto go = GameObject::Create("A");
+    Destroy(go, 0.5f);
+    h.Step(29);  // 29/60 s < 0.5 s
+    EXPECT_TRUE(go->IsAlive());
+    h.Step(2);
+    EXPECT_FALSE(go->IsAlive());
+}
+
+TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    Harness h;
+    LogCapture logs;
+    Log::SetStderrEnabled(false);
+    auto a = GameObject::Create("A");
+    a->AddComponent<Thrower>();
+    auto b = GameObject::Create("B");
+    auto r = b->AddComponent<Recorder>();
+    h.Step(2);
+    Log::SetStderrEnabled(true);
+    EXPECT_EQ(logs.Count(LogLevel::Error, "boom in update"), 2u);
+    EXPECT_EQ(r->updates, 2);
+}
+
+TEST(Lifecycle, OnlyOverriddenHooksAreCalled) {
+    EXPECT_EQ(HookMaskOf<SceneTest::UpdateOnly>(), static_cast<std::uint32_t>(HookUpdate));
+    EXPECT_EQ(HookMaskOf<Recorder>() & HookCollisionStart, 0u);
+    EXPECT_NE(HookMaskOf<Recorder>() & HookFixedStep, 0u);
+}
+
+TEST(Lifecycle, ShutdownSendsQuitThenTearsDown) {
+    Harness h;
+    auto go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    h.Step();
+    h.log->clear();
+    bool quitEvent = false;
+    h.runtime->ApplicationQuitting().Subscribe([&] { quitEvent = true; });
+    h.runtime->Shutdown();
+    EXPECT_EQ(h.Take(), (Strings{"A.quit", "A.disable", "A.destroy"}));
+    EXPECT_TRUE(quitEvent);
+}
