@@ -32,3 +32,18 @@ function(grinder_test)
     PROPERTIES TIMEOUT 120 ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=3.0;SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Folders to leave out of the build (a semicolon list of paths relative to the source root);
+# useful while a module is being rewritten.
+set(GRINDER_SKIP_DIRS "" CACHE STRING "Source folders to leave out of the build")
+
+# Adds a module folder when it has a CMakeLists.txt and is not skipped.
+function(grinder_optional_subdirectory dir)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(rel IN_LIST GRINDER_SKIP_DIRS)
+    return()
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()

@@ -6,15 +6,6 @@
 namespace Core::Utils::TextRules {
 namespace {
 
-// UTF-8 encodings of the white-space characters outside ASCII.
-constexpr std::string_view kWideWhiteSpace[] = {
-    "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",                                            // U+0085 U+00A0 U+1680
-    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84",  // U+2000-U+2004
-    "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",  // U+2005-U+2009
-    "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",  // U+200A U+2028 U+2029 U+202F U+205F
-    "\xE3\x80\x80",                                                                    // U+3000
-};
-
 bool IsAsciiWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Splits an integer-style text into its sign and digits; false when it has another shape.
@@ -40,20 +31,32 @@ bool SplitIntegerText(std::string_view text, bool& negative, std::string_view& d
 
 size_t WhiteSpaceAt(std::string_view text, size_t pos) {
     if (pos >= text.size()) return 0;
-    if (IsAsciiWhiteSpace(text[pos])) return 1;
-    const std::string_view rest = text.substr(pos);
-    for (std::string_view ws : kWideWhiteSpace) {
-        if (rest.substr(0, ws.size()) == ws) return ws.size();
+    const auto byte = [&](size_t i) { return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0u; };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) return IsAsciiWhiteSpace(static_cast<char>(lead)) ? 1 : 0;
+    const unsigned second = byte(1);
+    const unsigned third = byte(2);
+    switch (lead) {
+        case 0xC2:  // U+0085, U+00A0
+            return second == 0x85 || second == 0xA0 ? 2 : 0;
+        case 0xE1:  // U+1680
+            return second == 0x9A && third == 0x80 ? 3 : 0;
+        case 0xE2:  // U+2000-U+200A, U+2028, U+2029, U+202F; U+205F
+            if (second == 0x80) return third <= 0x8A || third == 0xA8 || third == 0xA9 || third == 0xAF ? 3 : 0;
+            return second == 0x81 && third == 0x9F ? 3 : 0;
+        case 0xE3:  // U+3000
+            return second == 0x80 && third == 0x80 ? 3 : 0;
+        default:
+            return 0;
     }
-    return 0;
 }
 
 size_t WhiteSpaceBefore(std::string_view text, size_t end) {
     if (end == 0 || end > text.size()) return 0;
-    if (IsAsciiWhiteSpace(text[end - 1])) return 1;
-    for (std::string_view ws : kWideWhiteSpace) {
-        if (end >= ws.size() && text.substr(end - ws.size(), ws.size()) == ws) return ws.size();
-    }
+    const unsigned last = static_cast<unsigned char>(text[end - 1]);
+    if (last < 0x80) return IsAsciiWhiteSpace(static_cast<char>(last)) ? 1 : 0;
+    if (end >= 2 && WhiteSpaceAt(text, end - 2) == 2) return 2;
+    if (end >= 3 && WhiteSpaceAt(text, end - 3) == 3) return 3;
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "core/evaluator/Values.h"
 
-#include <climits>
 #include <stdexcept>
 
 namespace Core::Utils {

@@ -106,6 +106,10 @@ std::vector<const TypeInfo*> TypeRegistry::TypesOf(const std::string& module) co
     return types;
 }
 
+void RegisterBaseTypes() {
+    TypeRegistry::Instance().RegisterModule("Engine.Base", [](TypeRegistry& r) { r.Register<Object>("Engine.Object"); });
+}
+
 const TypeInfo* FindTypeInfo(std::type_index id) { return TypeRegistry::Instance().Find(id); }
 const TypeInfo& GetTypeInfo(std::type_index id) { return TypeRegistry::Instance().Get(id); }
 

@@ -123,6 +123,9 @@ private:
     std::unordered_map<std::string, std::vector<TypeInfo*>> _byShortName;
 };
 
+// Registers Engine.Object, the root of every object type (once).
+void RegisterBaseTypes();
+
 template <typename T>
 const TypeInfo& TypeOf() {
     return TypeRegistry::Instance().Get<T>();

@@ -58,14 +58,4 @@ void BM_EvalProductOf50000DigitLiterals(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalProductOf50000DigitLiterals)->Unit(benchmark::kMillisecond);
 
-// Text form of a 100 000-digit value.
-void BM_ToStringOf100000Digits(benchmark::State& state) {
-    const auto expression = ExpressionParser().EvaluateExpression("7 ^ 118329 + a");
-    for (auto _ : state) {
-        std::string text = expression->ToString();
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(BM_ToStringOf100000Digits)->Unit(benchmark::kMillisecond);
-
 }  // namespace

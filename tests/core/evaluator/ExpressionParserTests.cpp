@@ -64,6 +64,7 @@ TEST(ExpressionParserTest, ValuesFollowTheSplitOrder) {
         {",", "0"},                 // an empty list
         {"$x + 1", "1"},
         {"\xC2\xA0" "42\xE3\x80\x80", "42"},  // Unicode white space is trimmed
+        {"\xE2\x80\x89" "7 +\xC2\x85" "1\xE2\x80\xAF", "8"},
         {"99999999999999999999999999 * 99999999999999999999999999",
          "9999999999999999999999999800000000000000000000000001"},
     };
@@ -124,7 +125,8 @@ TEST(ExpressionParserTest, TypedPlaceholdersCannotReuseAGroup) {
 }
 
 TEST(ExpressionParserTest, UnparsablePieces) {
-    for (const char* text : {"", "2 *", "2 * * 3", "8 /", "8 / 2 /", "2 ^", "1 2", "a b", "#", "7 / -2", "_a", "9x"}) {
+    for (const char* text : {"", "2 *", "2 * * 3", "8 /", "8 / 2 /", "2 ^", "1 2", "a b", "#", "7 / -2", "_a", "9x",
+                             "\xE2\x80\x8B" "1"}) {
         ExpectParseError(text, "Reached unexpected end within the parsing tree");
     }
 }
@@ -182,6 +184,14 @@ TEST(ExpressionParserTest, FunctionsReceiveTheirArgumentsValues) {
     EXPECT_EQ(parser.Evaluate("sq (4)").get_str(), "4");       // the name must end at the bracket
     EXPECT_EQ(parser.EvaluateExpression("max(1, sq(2))")->ToString(), "max( 1, sq( 2 ) )");
     ExpectParseError(parser, "sq", "Reached unexpected end within the parsing tree");
+
+    const auto call = parser.EvaluateExpression("sq(a) + a");  // arguments are read at every evaluation
+    call->Parameters.at("a")->SetValue(3);
+    EXPECT_EQ(call->Value().get_str(), "12");
+    call->Parameters.at("a")->SetValue(-4);
+    EXPECT_EQ(call->Value().get_str(), "12");
+    call->Parameters.at("a")->SetValue(5);
+    EXPECT_EQ(call->Value().get_str(), "30");
 
     parser.AddFunc("sq", [](const std::vector<mpz_class>& args) { return mpz_class(args.at(0) + 1); });
     EXPECT_EQ(parser.Evaluate("sq(4)").get_str(), "5");

@@ -31,6 +31,12 @@ TEST(ExpressionTest, ParametersAreSharedAndReadAtEveryEvaluation) {
     EXPECT_EQ(expression->ToString(), "( ( a[3] * a[3] ) + b[1] )");
     expression->Parameters.at("b")->SetValue(-20);
     EXPECT_EQ(expression->Value().get_str(), "-11");
+
+    const auto symbols = Expression::Parse("$x * \xC2\xA7y + $x");
+    EXPECT_EQ(symbols->Parameters.size(), 2u);
+    symbols->Parameters.at("$x")->SetValue(2);
+    symbols->Parameters.at("\xC2\xA7y")->SetValue(10);
+    EXPECT_EQ(symbols->Value().get_str(), "22");
 }
 
 TEST(ExpressionTest, DelegateAssignsNamedParametersInOrder) {

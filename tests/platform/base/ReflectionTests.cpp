@@ -26,8 +26,8 @@ struct Derived : Base {
 };
 
 void Register() {
+    RegisterBaseTypes();
     TypeRegistry::Instance().RegisterModule("ReflectionFixture", [](TypeRegistry& r) {
-        r.Register<Object>("Engine.Object");
         r.Register<Marker>("Fixture.Marker").Base<Object>().AttributeType();
         r.Register<SpecialMarker>("Fixture.SpecialMarker").Base<Marker>().AttributeType();
         r.Register<IShape>("Fixture.IShape").Interface();
@@ -66,7 +66,7 @@ TEST(Reflection, RecordsModulesClassesFieldsAndAttributes) {
                                                "other:Fixture.Derived"}));
     std::vector<std::string> order;
     for (auto* t : r.TypesOf("ReflectionFixture")) order.push_back(t->name);
-    EXPECT_EQ(order.at(1), "Marker");  // declaration order
+    EXPECT_EQ(order.front(), "Marker");  // declaration order
     EXPECT_EQ(order.back(), "Derived");
     EXPECT_EQ(r.FindByName("Derived"), &derived);
 }

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the debug configuration and runs every test.
+# With --asan it builds and tests the AddressSanitizer + UndefinedBehaviorSanitizer configuration.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+preset=debug
+if [ "${1:-}" = "--asan" ]; then preset=asan; fi
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j "$jobs"
+ctest --preset "$preset" -j "$jobs"
