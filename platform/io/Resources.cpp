@@ -153,12 +153,12 @@ size_t Resources::PendingRequests() { return S().pending.size(); }
 
 void Resources::ClearCache() { S().cache.clear(); }
 
-void Resources::Install(Runtime& runtime) {
+int Resources::Install(Runtime& runtime) {
     RegisterIoTypes();
-    runtime.AddSystem(FramePhase::Input, [] { Resources::Poll(); });
     SceneBuilder::SetAssetResolver([](const std::string& path, const TypeInfo* expected) {
         return Resources::Load(path, expected);
     });
+    return runtime.AddSystem(FramePhase::Input, [] { Resources::Poll(); });
 }
 
 void RegisterIoTypes() {

@@ -73,8 +73,8 @@ public:
     static std::string Root();
 
     // Hooks the resource folders into a runtime (polling every frame, {"asset": path} references
-    // in scenes and templates) and registers the io types.
-    static void Install(Runtime& runtime);
+    // in scenes and templates) and registers the io types. Returns the polling system's id.
+    static int Install(Runtime& runtime);
 };
 
 void RegisterIoTypes();

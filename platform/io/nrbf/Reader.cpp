@@ -30,11 +30,11 @@ struct Fixup {
 
 const char* KindName(const Node& node) {
     switch (node.GetKind()) {
-        case Node::Kind::Class: return "class instance";
-        case Node::Kind::Array: return "array";
-        case Node::Kind::String: return "string";
+        case Node::Kind::Class: return "a class instance";
+        case Node::Kind::Array: return "an array";
+        case Node::Kind::String: return "a string";
     }
-    return "node";
+    return "a node";
 }
 
 bool IsArrayKind(BinaryType kind) {
@@ -243,7 +243,7 @@ private:
                           : IsArrayKind(slot)         ? node->GetKind() == Node::Kind::Array
                                                       : true;
         if (!fits)
-            Fail(at, "{} names id {}, a {}, from a slot declared {}", what, id, KindName(*node), Describe(MemberType{slot}));
+            Fail(at, "{} names id {}, {}, from a slot declared {}", what, id, KindName(*node), Describe(MemberType{slot}));
         return node;
     }
 
@@ -378,7 +378,7 @@ private:
         return length;
     }
 
-    void ReadBinaryArrayHeader(ArrayNode& array, size_t at) {
+    void ReadBinaryArrayHeader(ArrayNode& array) {
         const size_t shapeAt = _in.Offset();
         const uint8_t shape = _in.U8("BinaryArray type");
         if (shape > static_cast<uint8_t>(ArrayShape::RectangularOffset))
@@ -403,7 +403,6 @@ private:
         }
         const BinaryType kind = ReadBinaryType("BinaryArray element type");
         array.elementType = ReadAdditionalInfo(kind);
-        (void)at;
     }
 
     ArrayNode* ReadArray(uint8_t code, size_t at) {
@@ -422,7 +421,7 @@ private:
                 array.lengths = {ReadLength("array length")};
                 array.elementType = MemberType::Primitive(ReadPrimitiveCode("array primitive type"));
                 break;
-            default: ReadBinaryArrayHeader(array, at); break;
+            default: ReadBinaryArrayHeader(array); break;
         }
         Register(at, id, array);
 
