@@ -353,6 +353,11 @@ void Runtime::DestroyObjectNow(GameObject& object) {
         parent->DetachChild(object);
     else
         RemoveRoot(object);
+    // A destroyed object lets go of its components and children, so that references between
+    // them (a component that refers to its own object) cannot keep the hierarchy alive. Whoever
+    // still holds a component or the object can touch it safely; it reads as destroyed.
+    std::erase_if(object._components, [](const auto& c) { return !c->_isTransform; });
+    object._transform->_children.clear();
     _needsCompact = true;
 }
 

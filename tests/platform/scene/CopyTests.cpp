@@ -33,6 +33,7 @@ TEST(Copy, ReferencesInsideTheHierarchyFollowTheCopyAndOutsideStay) {
     EXPECT_EQ(copy->Name(), "Root(Clone)");
     EXPECT_EQ(copiedChild->Name(), "Child");
     EXPECT_EQ(Instantiate(*copy)->Name(), "Root(Clone)(Clone)");
+    DestroyImmediate(tmpl);  // templates refer to themselves: let go of them explicitly
 }
 
 TEST(Copy, PlacementFollowsTheFormOfTheCall) {

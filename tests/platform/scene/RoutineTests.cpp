@@ -128,14 +128,16 @@ TEST(Routines, WorkOnTheWorkerPoolResumesOnTheMainThread) {
     Harness h;
     auto main = std::this_thread::get_id();
     std::thread::id workerThread, resumedThread;
-    auto task = [&]() -> Task<int> {
+    // The lambda must outlive its coroutine: the frame refers to its captures.
+    auto body = [&]() -> Task<int> {
         int v = co_await RunOnWorker([&] {
             workerThread = std::this_thread::get_id();
             return 7;
         });
         resumedThread = std::this_thread::get_id();
         co_return v * 6;
-    }();
+    };
+    auto task = body();
     for (int i = 0; i < 200 && !task.Done(); ++i) {
         WorkerPool::Shared().WaitIdle();
         h.Step();
