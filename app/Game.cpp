@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include "app/demo/HookLogger.h"
+#include "core/config/ConfigManager.h"
+#include "core/utils/UtilsTypes.h"
 #include "platform/base/Log.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
@@ -8,6 +10,7 @@
 #include "platform/io/Resources.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/services/Random.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +23,7 @@ Game::Game(const Options& options) : _options(options) {
     std::string logFile = Engine::Files::Join(Engine::DataFolders::PersistentDataPath(), "grinder.log");
     if (!Engine::Log::OpenFile(logFile)) Engine::Log::Warning("cannot open the log file {}", logFile);
 
+    if (_options.seed) Engine::Random::InitState(*_options.seed);
     RegisterTypes();
     std::string projectFile = Engine::Files::Join(Engine::DataFolders::ContentPath(), "project.json");
     _runtime = std::make_unique<Engine::Runtime>(Engine::ProjectSettings::Load(projectFile));
@@ -33,6 +37,8 @@ Game::~Game() = default;
 void Game::RegisterTypes() {
     Engine::RegisterSceneTypes();
     Engine::RegisterIoTypes();
+    Core::RegisterUtilsTypes();
+    Core::Config::RegisterConfigTypes();
     Demo::RegisterDemoTypes();
 }
 
