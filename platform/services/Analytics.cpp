@@ -1,0 +1,118 @@
+#include "platform/services/Analytics.h"
+
+#include "platform/base/Log.h"
+#include "platform/io/DataFolders.h"
+#include "platform/io/Files.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+namespace Engine {
+namespace {
+
+struct AnalyticsState {
+    std::mutex mutex;
+    bool initialized = false;
+    std::vector<GameAnalyticsSdk::RecordedEvent> events;
+    bool facebookInitialized = false;
+    int activations = 0;
+};
+
+AnalyticsState& S() {
+    static AnalyticsState s;
+    return s;
+}
+
+bool HasSetting(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Appends one line by rewriting the file atomically: a crash keeps the old or the new file whole.
+void Append(const nlohmann::json& line) {
+    std::string path = GameAnalyticsSdk::EventFilePath();
+    try {
+        Files::CreateDirectories(Files::Join(DataFolders::PersistentDataPath(), "analytics"));
+        std::string text = Files::ReadText(path).value_or("");
+        if (!text.empty() && text.back() != '\n') text += '\n';  // a torn last line stays on its own
+        text += line.dump() + "\n";
+        Files::WriteAtomic(path, text);
+    } catch (const std::exception& e) {
+        Log::Error("analytics: the event could not be stored: {}", e.what());
+    }
+}
+
+void Record(const std::string& name, std::optional<float> value) {
+    AnalyticsState& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.initialized) Log::Warning("GameAnalytics: design event {} sent before initialisation", name);
+    s.events.push_back({name, value});
+    nlohmann::json line{{"type", "design"}, {"event", name},
+                        {"time", std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()}};
+    if (value) {
+        line["value"] = *value;
+        Log::Info("GameAnalytics: design event {} {}", name, *value);
+    } else {
+        Log::Info("GameAnalytics: design event {}", name);
+    }
+    Append(line);
+}
+
+}  // namespace
+
+void GameAnalyticsSdk::Initialize() {
+    AnalyticsState& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.initialized) return;
+    s.initialized = true;
+    bool keyed = HasSetting("GRINDER_GAMEANALYTICS_GAME_KEY") && HasSetting("GRINDER_GAMEANALYTICS_SECRET_KEY");
+    Log::Info("GameAnalytics: initialised ({})", keyed ? "keys set" : "no keys set: events are kept locally");
+}
+
+bool GameAnalyticsSdk::IsInitialized() {
+    std::lock_guard lock(S().mutex);
+    return S().initialized;
+}
+
+void GameAnalyticsSdk::NewDesignEvent(const std::string& eventName) { Record(eventName, std::nullopt); }
+void GameAnalyticsSdk::NewDesignEvent(const std::string& eventName, float value) { Record(eventName, value); }
+
+std::vector<GameAnalyticsSdk::RecordedEvent> GameAnalyticsSdk::Events() {
+    std::lock_guard lock(S().mutex);
+    return S().events;
+}
+
+std::string GameAnalyticsSdk::EventFilePath() {
+    return Files::Join(Files::Join(DataFolders::PersistentDataPath(), "analytics"), "events.jsonl");
+}
+
+void GameAnalyticsSdk::Reset() {
+    std::lock_guard lock(S().mutex);
+    S().initialized = false;
+    S().events.clear();
+}
+
+bool FacebookSdk::IsInitialized() { return S().facebookInitialized; }
+
+void FacebookSdk::Init(const std::function<void()>& onInitComplete) {
+    S().facebookInitialized = true;
+    Log::Info("Facebook: initialised");
+    if (onInitComplete) onInitComplete();
+}
+
+void FacebookSdk::ActivateApp() {
+    ++S().activations;
+    Log::Info("Facebook: app activated");
+}
+
+int FacebookSdk::Activations() { return S().activations; }
+
+void FacebookSdk::Reset() {
+    S().facebookInitialized = false;
+    S().activations = 0;
+}
+
+}  // namespace Engine
