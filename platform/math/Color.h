@@ -27,4 +27,10 @@ struct Color {
     friend bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 };
 
+// Defined in MathFields.h (see Math.h).
+template <typename T, typename Enable>
+struct FieldTraits;
+template <>
+struct FieldTraits<Color, void>;
+
 }  // namespace Engine

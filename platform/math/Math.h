@@ -42,6 +42,19 @@ bool ApproximatelyEqual(const Vector3& a, const Vector3& b);
 bool ApproximatelyEqual(const Vector4& a, const Vector4& b);
 bool ApproximatelyEqual(float a, float b);
 
+// Defined in MathFields.h: how these types read from content. Declared here so that registering
+// such a field without that header fails to compile instead of reading them as plain structs.
+template <typename T, typename Enable>
+struct FieldTraits;
+template <>
+struct FieldTraits<Vector2, void>;
+template <>
+struct FieldTraits<Vector3, void>;
+template <>
+struct FieldTraits<Vector4, void>;
+template <>
+struct FieldTraits<Quaternion, void>;
+
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
