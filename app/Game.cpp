@@ -3,17 +3,24 @@
 #include "app/demo/HookLogger.h"
 #include "core/config/ConfigManager.h"
 #include "core/utils/UtilsTypes.h"
+#include "gameplay/screen/ScreenTypes.h"
+#include "painting/TintoraPen.h"
 #include "platform/base/Log.h"
+#include "platform/host/Host.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderResources.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/services/Random.h"
 
 #include <chrono>
-#include <cstdlib>
+#include <filesystem>
 
 namespace App {
 
@@ -22,24 +29,47 @@ Game::Game(const Options& options) : _options(options) {
     if (!_options.contentDir.empty()) Engine::DataFolders::SetContentPath(_options.contentDir);
     std::string logFile = Engine::Files::Join(Engine::DataFolders::PersistentDataPath(), "grinder.log");
     if (!Engine::Log::OpenFile(logFile)) Engine::Log::Warning("cannot open the log file {}", logFile);
-
     if (_options.seed) Engine::Random::InitState(*_options.seed);
+
     RegisterTypes();
     std::string projectFile = Engine::Files::Join(Engine::DataFolders::ContentPath(), "project.json");
     _runtime = std::make_unique<Engine::Runtime>(Engine::ProjectSettings::Load(projectFile));
     Engine::Resources::Install(*_runtime);
-    _runtime->SetSceneSource([this](const std::string& name) { return BuildScene(name); });
+    Engine::RenderAssets::SetContentRoot(Engine::DataFolders::ContentPath());
+    Engine::Resources::RegisterTypedLoader(
+        [](const std::string& path, const Engine::TypeInfo* expected) { return Engine::RenderResources::Load(path, expected); });
+    CreateHost();
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    _runtime.reset();  // scene objects release their GPU resources while the device still exists
+    _host.reset();
+}
 
 void Game::RegisterTypes() {
     Engine::RegisterSceneTypes();
     Engine::RegisterIoTypes();
+    Engine::RegisterRenderTypes();
     Core::RegisterUtilsTypes();
     Core::Config::RegisterConfigTypes();
+    Gameplay::RegisterScreenTypes();
+    RegisterPaintingTypes();
     Demo::RegisterDemoTypes();
+}
+
+void Game::CreateHost() {
+    Engine::HostOptions hostOptions;
+    hostOptions.width = _options.width;
+    hostOptions.height = _options.height;
+    try {
+        _host = Engine::Host::Create(hostOptions, _options.headless);
+    } catch (const std::exception& e) {
+        // Logic still runs without a graphics device; only pictures are lost.
+        Engine::Log::Warning("no graphics device ({}); running without rendering", e.what());
+        return;
+    }
+    Engine::RenderSystem::Install(*_runtime);
 }
 
 std::vector<std::shared_ptr<Engine::GameObject>> Game::BuildScene(const std::string& name) {
@@ -48,32 +78,56 @@ std::vector<std::shared_ptr<Engine::GameObject>> Game::BuildScene(const std::str
     return Engine::SceneBuilder::BuildScene(Engine::SceneBuilder::ReadFile(file), file, _runtime->Settings());
 }
 
-int Game::Run() {
+bool Game::LoadFirstScene() {
     std::string scene = _options.scene.empty() ? _runtime->Settings().defaultScene : _options.scene;
     if (scene.empty()) {
         Engine::Log::Error("no scene to load: give --scene NAME or set defaultScene in project.json");
-        return 1;
+        return false;
     }
     if (!_runtime->Settings().scenes.empty() && !_runtime->Settings().HasScene(scene)) {
         Engine::Log::Error("no scene named {} in the project", scene);
-        return 1;
+        return false;
     }
     try {
-        auto roots = BuildScene(scene);
+        auto roots = BuildScene(scene);  // a broken first scene is an error, not an empty game
         _runtime->SetSceneSource([this, roots, scene](const std::string& name) mutable {
-            if (name == scene && !roots.empty()) return std::exchange(roots, {});  // the first load uses what was built
+            if (name == scene && !roots.empty()) return std::exchange(roots, {});
             return BuildScene(name);
         });
         _runtime->LoadSceneNow(scene);
     } catch (const std::exception& e) {
         Engine::Log::Error(e.what());
+        return false;
+    }
+    return true;
+}
+
+void Game::Screenshot(int frame, bool last) {
+    if (_options.screenshot.empty() || !_host) return;
+    if (_options.screenshotEvery > 0) {
+        if (frame % _options.screenshotEvery != 0 && !last) return;
+        std::filesystem::create_directories(_options.screenshot);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d.png", frame);
+        _host->SaveScreenshot(Engine::Files::Join(_options.screenshot, name));
+    } else if (last) {
+        if (_host->SaveScreenshot(_options.screenshot)) Engine::Log::Info("screenshot: {}", _options.screenshot);
+    }
+}
+
+int Game::Run() {
+    if (!LoadFirstScene()) return 1;
+    if (!_options.screenshot.empty() && !_host) {
+        Engine::Log::Error("--screenshot needs a graphics device");
         return 1;
     }
-
-    bool fixed = _options.fixedDt.has_value() || _options.headless;
+    bool fixed = _options.fixedDt.has_value() || !_host || _host->Kind() == Engine::HostKind::Headless;
     double dt = _options.fixedDt.value_or(1.0 / 60.0);
     auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; _options.frames < 0 || frame < _options.frames; ++frame) {
+    int frame = 0;
+    for (; _options.frames < 0 || frame < _options.frames; ++frame) {
+        if (_host && !_host->BeginFrame()) break;
+        if (_host) _host->TakePointerEvents();  // the UI event system takes these once it exists
         double delta = dt;
         if (!fixed) {
             auto now = std::chrono::steady_clock::now();
@@ -81,8 +135,11 @@ int Game::Run() {
             last = now;
         }
         _runtime->RunFrame(delta);
+        Screenshot(frame + 1, false);
+        if (_host) _host->EndFrame();
         if (_runtime->QuitRequested()) break;
     }
+    Screenshot(frame, true);
     _runtime->Shutdown();
     return 0;
 }

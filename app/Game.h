@@ -1,10 +1,15 @@
 #pragma once
-// The program around the engine: data folders and the log file, project settings, the runtime
-// with every module plugged in, the first scene, and the frame loop.
+// The program around the engine: data folders and the log file, project settings, the host (a
+// window, or headless), the runtime with every module plugged in, the first scene, and the frame
+// loop with screenshots.
 #include "app/Options.h"
 #include "platform/scene/Runtime.h"
 
 #include <memory>
+
+namespace Engine {
+class Host;
+}
 
 namespace App {
 
@@ -17,9 +22,13 @@ public:
 
 private:
     void RegisterTypes();
+    void CreateHost();
     std::vector<std::shared_ptr<Engine::GameObject>> BuildScene(const std::string& name);
+    bool LoadFirstScene();
+    void Screenshot(int frame, bool last);
 
     Options _options;
+    std::unique_ptr<Engine::Host> _host;
     std::unique_ptr<Engine::Runtime> _runtime;
 };
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev
+  libsdl2-dev xvfb xauth
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev
   libglm-dev
   libbullet-dev

@@ -18,6 +18,7 @@ struct State {
     std::map<std::string, Resources::Loader> loaders;  // by extension, ".png"
     std::unordered_map<std::string, std::shared_ptr<Object>> cache;
     std::vector<std::shared_ptr<ResourceRequest>> pending;
+    std::vector<Resources::TypedLoader> typedLoaders;
 };
 
 State& S() {
@@ -87,10 +88,16 @@ std::string Resources::Root() { return Files::Join(DataFolders::ContentPath(), "
 
 void Resources::RegisterLoader(const std::string& extension, Loader loader) { S().loaders[extension] = std::move(loader); }
 
+void Resources::RegisterTypedLoader(TypedLoader loader) { S().typedLoaders.push_back(std::move(loader)); }
+
 std::shared_ptr<Object> Resources::Load(const std::string& path, const TypeInfo* type) {
     bool wantText = type && type->id == typeid(TextAsset);
     std::string key = (wantText ? "text:" : "asset:") + path;
     if (auto it = S().cache.find(key); it != S().cache.end()) return Fits(it->second, type) ? it->second : nullptr;
+    if (!wantText) {
+        for (const auto& loader : S().typedLoaders)
+            if (auto asset = loader(path, type)) return Fits(asset, type) ? asset : nullptr;
+    }
     std::string extension;
     std::string file = FindFile(path, extension);
     if (file.empty()) return nullptr;

@@ -54,6 +54,10 @@ public:
     // Loads the file at `file` (full path); `name` is the asset's name.
     using Loader = std::function<std::shared_ptr<Object>(const std::string& file, const std::string& name)>;
     static void RegisterLoader(const std::string& extension, Loader loader);
+    // A loader asked first, with the path and the expected type; it answers null for what it
+    // does not serve (the render assets: meshes, textures, materials, shaders).
+    using TypedLoader = std::function<std::shared_ptr<Object>(const std::string& path, const TypeInfo* expected)>;
+    static void RegisterTypedLoader(TypedLoader loader);
 
     static std::shared_ptr<Object> Load(const std::string& path, const TypeInfo* type = nullptr);
     template <typename T>

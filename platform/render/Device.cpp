@@ -121,7 +121,11 @@ void Device::UploadTexture(std::uint32_t texture, int width, int height, PixelFo
     gl::GLFormat f = gl::Describe(format);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, width, height, 0, f.format, f.type, pixels);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+        // The chain is built up to the maximum level, so open it before generating.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
 }
 
 void Device::SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,
@@ -143,6 +147,7 @@ void Device::SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWra
 
 void Device::GenerateMips(std::uint32_t texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 

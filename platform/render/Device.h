@@ -93,6 +93,9 @@ public:
     void BindTexture(int unit, std::uint32_t texture);
     void ApplyState(const RenderState& state);
 
+    // Waits until the GPU has done all work sent so far (benchmarks, timing).
+    void Finish();
+
     // Counters since the device was made, for benchmarks and tests.
     std::uint64_t DrawCount() const { return _drawCount; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Render layers: 32 numbered layers with optional names. A game object is on one layer; a
-// camera's culling mask has bit n set when it draws layer n. Layer 0 is "Default"; the project
-// settings name the others.
+// Render layers by name: 32 numbered layers, named in the project settings of the current
+// runtime (the built-in defaults when no runtime exists). A game object is on one layer; a
+// camera's culling mask has bit n set when it draws layer n.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,10 +19,6 @@ public:
     static std::string LayerToName(int layer);
     // Mask with the bits of the named layers; unknown names add nothing.
     static std::uint32_t GetMask(const std::vector<std::string>& names);
-    // Names a layer (an empty name removes it); numbers outside 0..31 are ignored.
-    static void SetLayerName(int layer, const std::string& name);
-    // Back to only "Default" on layer 0.
-    static void ResetNames();
 };
 
 }  // namespace Engine

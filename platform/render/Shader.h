@@ -146,6 +146,7 @@ private:
     int _renderQueue = RenderQueue::Geometry;
     std::string _origin;
     std::vector<PassProgram> _programs;
+    std::string _buildError;  // first failure of the last build on the current device
     bool _reportedFailure = false;
 };
 

@@ -101,12 +101,8 @@ bool Shader::Build(std::string* error) {
     Device* device = Device::Current();
     if (!device) return true;
     if (!_programs.empty() && _programs.front().generation == Device::CurrentGeneration()) {
-        for (const PassProgram& p : _programs)
-            if (p.failed) {
-                if (error) *error = "a pass failed to build";
-                return false;
-            }
-        return true;
+        if (!_buildError.empty() && error) *error = _buildError;
+        return _buildError.empty();
     }
     DropPrograms();
     _reportedFailure = false;
@@ -116,6 +112,7 @@ bool Shader::Build(std::string* error) {
         _programs.push_back(Link(*device, pass, passError));
         if (!passError.empty() && message.empty()) message = passError;
     }
+    _buildError = message;
     if (!message.empty()) {
         if (error) *error = message;
         return false;

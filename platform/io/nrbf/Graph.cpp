@@ -92,11 +92,9 @@ size_t ArrayNode::ElementCount() const {
 }
 
 ClassNode& Graph::AddClass(std::shared_ptr<const ClassInfo> info, bool valueType) {
-    auto node = std::make_unique<ClassNode>(std::move(info));
-    node->valueType = valueType;
-    ClassNode& result = *node;
-    _nodes.push_back(std::move(node));
-    return result;
+    ClassNode& node = _classes.emplace_back(std::move(info));
+    node.valueType = valueType;
+    return node;
 }
 
 ArrayNode& Graph::AddArray(MemberType elementType, size_t length) {
@@ -107,18 +105,8 @@ ArrayNode& Graph::AddArray(MemberType elementType, size_t length) {
     return array;
 }
 
-ArrayNode& Graph::AddArray() {
-    auto node = std::make_unique<ArrayNode>();
-    ArrayNode& result = *node;
-    _nodes.push_back(std::move(node));
-    return result;
-}
+ArrayNode& Graph::AddArray() { return _arrays.emplace_back(); }
 
-StringNode& Graph::AddString(std::string text) {
-    auto node = std::make_unique<StringNode>(std::move(text));
-    StringNode& result = *node;
-    _nodes.push_back(std::move(node));
-    return result;
-}
+StringNode& Graph::AddString(std::string text) { return _strings.emplace_back(std::move(text)); }
 
 }  // namespace Engine::Nrbf

@@ -4,9 +4,11 @@
 //
 // Ownership: a Graph owns all its nodes; slots point at nodes without owning them, so shared objects and
 // cycles through objects need no reference counting. Node addresses stay valid while the Graph lives,
-// including across moves of the Graph.
+// including across moves of the Graph. Nodes live in blocks (deques), not one allocation each: save
+// graphs have tens of thousands of small nodes.
 #include "platform/io/nrbf/Format.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,12 @@ struct MemberType {
     std::string typeName;                            // for SystemClass and Class only
     std::string library;                             // for Class only: the library's full name
 
+    // A kind without additional information.
+    static MemberType Of(BinaryType kind) {
+        MemberType type;
+        type.kind = kind;
+        return type;
+    }
     static MemberType Primitive(PrimitiveType type) { return {BinaryType::Primitive, type, {}, {}}; }
     static MemberType String() { return {BinaryType::String, PrimitiveType::Int32, {}, {}}; }
     static MemberType Object() { return {BinaryType::Object, PrimitiveType::Int32, {}, {}}; }
@@ -91,7 +99,6 @@ public:
     enum class Kind { Class, Array, String };
 
     explicit Node(Kind kind) : _kind(kind) {}
-    virtual ~Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -99,6 +106,9 @@ public:
 
     int32_t id = 0;      // object id in the stream it was read from; 0 for nodes built in code
     size_t offset = 0;   // byte offset of its record in that stream
+
+protected:
+    ~Node() = default;  // nodes are destroyed as their own type, by the Graph
 
 private:
     Kind _kind;
@@ -156,12 +166,14 @@ public:
     ArrayNode& AddArray();
     StringNode& AddString(std::string text);
 
-    size_t NodeCount() const { return _nodes.size(); }
+    size_t NodeCount() const { return _classes.size() + _arrays.size() + _strings.size(); }
 
     Node* root = nullptr;
 
 private:
-    std::vector<std::unique_ptr<Node>> _nodes;
+    std::deque<ClassNode> _classes;
+    std::deque<ArrayNode> _arrays;
+    std::deque<StringNode> _strings;
 };
 
 }  // namespace Engine::Nrbf

@@ -6,11 +6,41 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
+#include <unordered_map>
 
 namespace Engine::Nrbf {
 namespace {
 
 constexpr int32_t MaxRank = 32;  // the runtime's own limit
+
+// Ids are chosen by whoever wrote the stream; with a predictable hash they could all be made to land in
+// one bucket (hash flooding). The ids are mixed with a secret seed drawn once per process.
+uint64_t HashSeed() {
+    static const uint64_t seed = []() -> uint64_t {
+        try {
+            std::random_device device;
+            return (static_cast<uint64_t>(device()) << 32) ^ device();
+        } catch (const std::exception&) {
+            static const int marker = 0;  // no entropy source: fall back to the address layout
+            return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&marker)) * 0x9E3779B97F4A7C15ull;
+        }
+    }();
+    return seed;
+}
+
+struct SeededIdHash {
+    uint64_t seed;
+    size_t operator()(int32_t id) const {
+        uint64_t x = static_cast<uint32_t>(id) ^ seed;  // splitmix64's finaliser
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<size_t>(x ^ (x >> 31));
+    }
+};
+
+template <typename T>
+using IdMap = std::unordered_map<int32_t, T, SeededIdHash>;
 
 // A record whose slots are being filled: a class's members or an array's elements.
 struct Frame {
@@ -64,7 +94,11 @@ bool SlotAccepts(BinaryType slot, uint8_t code) {
 class StreamReader {
 public:
     StreamReader(std::span<const uint8_t> bytes, const ReaderSettings& settings)
-        : _in(bytes), _settings(settings) {}
+        : _in(bytes), _settings(settings) {
+        // Sized from the input we hold, not from anything the stream declares: an object record takes
+        // at least 6 bytes.
+        _objects.reserve(std::min(bytes.size() / 6, settings.maxObjects));
+    }
 
     ReadResult Run() {
         ReadHeader();
@@ -223,8 +257,9 @@ private:
     void StoreReference(size_t at, int32_t id, BinaryType slot) {
         if (id <= 0) Fail(at, "MemberReference to id {}; only positive ids can be referred to", id);
         const Frame& frame = _stack.back();
-        if (_objects.count(id) != 0) {
-            Store(Value::Ref(Resolve(at, id, slot, "MemberReference")));
+        const auto known = _objects.find(id);
+        if (known != _objects.end()) {
+            Store(Value::Ref(Check(at, id, known->second, slot, "MemberReference")));
         } else {
             _fixups.push_back({frame.owner, frame.next, id, at, slot});
             Store(Value::Null());
@@ -235,7 +270,10 @@ private:
     Node* Resolve(size_t at, int32_t id, BinaryType slot, const char* what) {
         const auto it = _objects.find(id);
         if (it == _objects.end()) Fail(at, "{} names id {}, which the stream never defines", what, id);
-        Node* node = it->second;
+        return Check(at, id, it->second, slot, what);
+    }
+
+    Node* Check(size_t at, int32_t id, Node* node, BinaryType slot, const char* what) {
         if (node->GetKind() == Node::Kind::Class && static_cast<ClassNode*>(node)->valueType)
             Fail(at, "{} names id {}, a value nested inline at byte {}; a nested value cannot be shared", what, id,
                  node->offset);
@@ -243,7 +281,7 @@ private:
                           : IsArrayKind(slot)         ? node->GetKind() == Node::Kind::Array
                                                       : true;
         if (!fits)
-            Fail(at, "{} names id {}, {}, from a slot declared {}", what, id, KindName(*node), Describe(MemberType{slot}));
+            Fail(at, "{} names id {}, {}, from a slot declared {}", what, id, KindName(*node), Describe(MemberType::Of(slot)));
         return node;
     }
 
@@ -297,7 +335,7 @@ private:
                 const size_t at = _in.Offset();
                 return MemberType::Class(std::move(name), Library(at, _in.I32("member class LibraryId")));
             }
-            default: return MemberType{kind};
+            default: return MemberType::Of(kind);
         }
     }
 
@@ -473,8 +511,8 @@ private:
     const MemberType _untyped = MemberType::Object();
     Graph _graph;
     int32_t _rootId = 0;
-    std::map<int32_t, Node*> _objects;
-    std::map<int32_t, std::shared_ptr<const ClassInfo>> _metadata;
+    IdMap<Node*> _objects{64, SeededIdHash{HashSeed()}};
+    IdMap<std::shared_ptr<const ClassInfo>> _metadata{64, SeededIdHash{HashSeed()}};
     std::map<int32_t, std::string> _libraries;
     std::vector<Frame> _stack;
     std::vector<Fixup> _fixups;

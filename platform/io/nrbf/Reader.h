@@ -6,8 +6,8 @@
 // - input size, records, objects, array elements, string and name lengths, member counts and the nesting
 //   of inline records are bounded by ReaderSettings;
 // - no recursion: nested records are read with an explicit stack;
-// - ids are looked up in ordered maps, never used as indices; every MemberReference must resolve to an
-//   object of a kind its slot can hold by the end of the stream;
+// - ids are looked up in hash maps with a secret seed, never used as indices; every MemberReference must
+//   resolve to an object of a kind its slot can hold by the end of the stream;
 // - a value nested inline (a struct in a typed slot) cannot be the target of a reference, so no value can
 //   contain itself; cycles through ordinary objects are legal and are kept as they are;
 // - the first fault throws NrbfError with the byte offset of the record or field at fault; nothing is
@@ -21,8 +21,11 @@ namespace Engine::Nrbf {
 struct ReaderSettings {
     size_t maxInputBytes = 8u << 20;
     size_t maxRecords = 1u << 20;
-    size_t maxObjects = 1u << 20;        // ids defined: classes, arrays, strings
-    size_t maxTotalElements = 1u << 20;  // array slots over the whole stream, null runs included
+    // Ids defined (classes, arrays, strings), and array slots over the whole stream (null runs included,
+    // which is how a few bytes can declare many slots). A save file of 10 000 entries needs ~30 000 ids
+    // and ~10 000 slots; at these limits a hostile stream costs at most some tens of MB.
+    size_t maxObjects = 1u << 19;
+    size_t maxTotalElements = 1u << 19;
     size_t maxStringBytes = 1u << 20;    // one string's UTF-8 bytes
     size_t maxNameBytes = 4096;          // type, member and library names
     size_t maxMembers = 1024;            // members of one class

@@ -4,7 +4,8 @@
 #include <fmt/format.h>
 
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Engine::Nrbf {
 namespace {
@@ -14,6 +15,14 @@ public:
     explicit Encoder(const SaveSchema& schema) : _layouts(schema), _shareStrings(schema.Settings().shareEqualStrings) {}
 
     Graph Storage(const StoredDataStorage& storage) {
+        size_t entries = 0;
+        for (const StoredContainer& container : storage.containers) {
+            if (const auto* saver = std::get_if<std::shared_ptr<StoredDataSaver>>(&container))
+                entries += *saver != nullptr ? (*saver)->entries.size() : 0;
+            if (const auto* wallet = std::get_if<std::shared_ptr<StoredWallet>>(&container))
+                entries += *wallet != nullptr ? (*wallet)->entries.size() : 0;
+        }
+        _strings.reserve(2 * entries);
         ClassNode& root = _graph.AddClass(_layouts.dataStorage);
         ClassNode& list = _graph.AddClass(_layouts.list);
         *root.Member(Members::Containers) = Value::Ref(&list);
@@ -89,7 +98,7 @@ private:
         *node.Member(Members::Data) = Value::Ref(&dictionary);
         if (_stringComparer == nullptr) _stringComparer = &_graph.AddClass(_layouts.stringComparer);
         ArrayNode* pairs = Dictionary(dictionary, layout, *_stringComparer, *_layouts.stringPair, saver.entries.size());
-        std::set<std::string_view> keys;
+        std::unordered_set<std::string_view> keys(saver.entries.size());
         for (size_t i = 0; pairs != nullptr && i < saver.entries.size(); ++i) {
             const auto& [key, value] = saver.entries[i];
             if (!keys.insert(key).second) throw NrbfWriteError(fmt::format("the DataSaver key '{}' occurs twice", key));
@@ -112,7 +121,7 @@ private:
         ClassNode*& comparer = _enumComparers[key];
         if (comparer == nullptr) comparer = &_graph.AddClass(key->comparer);
         ArrayNode* pairs = Dictionary(dictionary, layout, *comparer, *key->pair, wallet.entries.size());
-        std::set<int64_t> currencies;
+        std::unordered_set<int64_t> currencies(wallet.entries.size());
         for (size_t i = 0; pairs != nullptr && i < wallet.entries.size(); ++i) {
             const WalletEntry& entry = wallet.entries[i];
             if (!currencies.insert(entry.currency).second)
@@ -138,9 +147,11 @@ private:
 
     StringNode& String(const std::string& text) {
         if (!_shareStrings) return _graph.AddString(text);
-        StringNode*& node = _strings[text];
-        if (node == nullptr) node = &_graph.AddString(text);
-        return *node;
+        const auto known = _strings.find(text);
+        if (known != _strings.end()) return *known->second;
+        StringNode& node = _graph.AddString(text);
+        _strings.emplace(node.value, &node);  // keyed by the node's own copy, which lives as long as the graph
+        return node;
     }
 
     Value Boxed(const SaveValue& value) {
@@ -170,7 +181,8 @@ private:
     ClassNode* _stringComparer = nullptr;
     std::map<const EnumLayouts*, ClassNode*> _enumComparers;
     std::map<const void*, ClassNode*> _containers;
-    std::map<std::string, StringNode*> _strings;
+    // The game's own strings, not input from outside, so a plain hash map is safe here.
+    std::unordered_map<std::string_view, StringNode*> _strings;
 };
 
 }  // namespace

@@ -162,8 +162,16 @@ private:
     }
 
     void WriteClassRecord(const ClassInfo& info, int32_t id) {
+        // Instances usually share their ClassInfo, so most lookups end at the pointer.
+        if (const auto reuse = _reuse.find(&info); reuse != _reuse.end()) {
+            BeginRecord(RecordType::ClassWithId);
+            _out.I32(id);
+            _out.I32(reuse->second);
+            return;
+        }
         const auto known = _metadata.find(info.typeName);
         if (known != _metadata.end() && known->second.layout->SameLayout(info)) {
+            _reuse.emplace(&info, known->second.id);
             BeginRecord(RecordType::ClassWithId);
             _out.I32(id);
             _out.I32(known->second.id);
@@ -351,7 +359,8 @@ private:
     int32_t _previousId = 0;
     const char _libraryMarker = 0;
     std::map<std::string, int32_t> _libraries;
-    std::map<std::string, Metadata> _metadata;
+    std::map<std::string, Metadata> _metadata;          // first record of each type name
+    std::unordered_map<const ClassInfo*, int32_t> _reuse;  // layouts known to match one of those
     std::deque<const Node*> _queue;
     size_t _pendingNulls = 0;
 };

@@ -1,0 +1,31 @@
+// Diffuse lighting from the scene's directional light plus the ambient colour:
+// colour = texture * tint * (ambient + light * max(0, n . l)).
+@shader Lit/Diffuse
+@queue Geometry
+@tag RenderType Opaque
+@property _MainTex texture white
+@property _Color color 1 1 1 1
+@pass
+@vertex
+uniform vec4 _MainTex_ST;
+out vec2 uv;
+out vec3 worldNormal;
+void main() {
+    uv = inTexCoord * _MainTex_ST.xy + _MainTex_ST.zw;
+    // Normals go by the inverse transpose, so non-uniform scale keeps them perpendicular.
+    worldNormal = normalize((vec4(inNormal, 0.0) * _WorldToObject).xyz);
+    gl_Position = _MatrixMVP * vec4(inPosition, 1.0);
+}
+@fragment
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec2 uv;
+in vec3 worldNormal;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(worldNormal);
+    float diffuse = max(dot(n, normalize(_LightDirection.xyz)), 0.0);
+    vec4 albedo = texture(_MainTex, uv) * _Color;
+    vec3 light = _AmbientColor.rgb + _LightColor.rgb * diffuse;
+    fragColor = vec4(albedo.rgb * light, albedo.a);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The host: the one owner of the OS boundary. It makes the graphics context and the render
+// device, sizes the screen, turns the OS's mouse and touch input into pointer events, and
+// presents frames. Two kinds exist: a window (SDL2 with OpenGL ES 3.0, or GL 3.3 core where ES is
+// not offered) and a headless host (EGL without any surface on Mesa, drawing into the device's
+// offscreen screen only). Both render the same pixels: the screen is always an offscreen target
+// that the window host copies to its window when it presents.
+//
+// Use on the main thread only. A frame is BeginFrame (poll input; false = the user closed the
+// window), the frame's work, EndFrame (present).
+#include "platform/math/Math.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Device;
+
+// A finger or the mouse. Positions are in screen pixels with (0,0) at the lower left.
+struct PointerEvent {
+    enum class Type { Down, Move, Up };
+    Type type = Type::Down;
+    int pointerId = 0;  // 0 for the mouse's left button; touch fingers count from 1
+    Vector2 position{0.0f};
+};
+
+struct HostOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Grinder";
+    bool vsync = true;
+    bool resizable = true;
+};
+
+enum class HostKind { Window, Headless };
+
+class Host {
+public:
+    virtual ~Host();
+
+    // Window when a display exists and `forceHeadless` is false, else headless. A window that
+    // cannot be opened falls back to headless with a warning. Throws Engine::Error when no
+    // graphics context at all can be made.
+    static std::unique_ptr<Host> Create(const HostOptions& options, bool forceHeadless);
+    // True when an X11 or Wayland display is named in the environment.
+    static bool DisplayAvailable();
+
+    virtual HostKind Kind() const = 0;
+    // Polls the OS; returns false once the user asked to close the window.
+    virtual bool BeginFrame() = 0;
+    // Presents the frame (window); nothing to do headless.
+    virtual void EndFrame() = 0;
+
+    // The screen size in pixels (the drawable size of a window; follows resizing).
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Headless: changes the screen size. Window: asks the window to take that size.
+    virtual void Resize(int width, int height) = 0;
+
+    // Pointer events since the last call, in order. Tests and replays add their own with Inject.
+    std::vector<PointerEvent> TakePointerEvents();
+    void Inject(const PointerEvent& event) { _events.push_back(event); }
+
+    // Writes the current contents of the screen (the last frame drawn) as a PNG file. Returns
+    // false and logs an error naming the file when it cannot be written.
+    bool SaveScreenshot(const std::string& path) const;
+
+    Device& GetDevice() const { return *_device; }
+
+protected:
+    Host() = default;
+    // Makes the device on the current context and sizes the screen.
+    void CreateDevice(int width, int height);
+    void DestroyDevice();
+    void SetSize(int width, int height);
+
+    std::vector<PointerEvent> _events;
+
+private:
+    std::unique_ptr<Device> _device;
+    int _width = 0, _height = 0;
+};
+
+// The two kinds, for callers that want one explicitly. Both throw Engine::Error on failure.
+std::unique_ptr<Host> CreateHeadlessHost(const HostOptions& options);
+std::unique_ptr<Host> CreateWindowHost(const HostOptions& options);
+
+}  // namespace Engine

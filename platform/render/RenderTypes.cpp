@@ -1,0 +1,51 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/SceneTypes.h"
+
+namespace Engine {
+
+void RegisterRenderTypes() {
+    RegisterSceneTypes();
+    TypeRegistry::Instance().RegisterModule("Engine.Render", [](TypeRegistry& r) {
+        r.Register<Texture>("Engine.Texture").Base<Object>();
+        r.Register<Texture2D>("Engine.Texture2D").Base<Texture>();
+        r.Register<RenderTexture>("Engine.RenderTexture").Base<Texture>();
+        r.Register<Mesh>("Engine.Mesh").Base<Object>();
+        r.Register<Shader>("Engine.Shader").Base<Object>();
+        r.Register<Material>("Engine.Material").Base<Object>();
+
+        r.RegisterEnum<CameraClearFlags>("Engine.CameraClearFlags", {{"Skybox", 0}, {"SolidColor", 1}, {"Depth", 2}, {"Nothing", 3}});
+        r.RegisterEnum<LightType>("Engine.LightType", {{"Directional", 0}});
+
+        auto camera = RegisterComponent<Camera>(r, "Engine.Camera").Base<Component>();
+        camera.Field("clearFlags", &Camera::clearFlags);
+        AddColorField(camera, "backgroundColor", &Camera::backgroundColor);
+        camera.Field("cullingMask", &Camera::cullingMask)
+            .Field("orthographic", &Camera::orthographic)
+            .Field("orthographicSize", &Camera::orthographicSize)
+            .Field("fieldOfView", &Camera::fieldOfView)
+            .Field("nearClipPlane", &Camera::nearClipPlane)
+            .Field("farClipPlane", &Camera::farClipPlane)
+            .Field("depth", &Camera::depth)
+            .Field("targetTexture", &Camera::targetTexture);
+
+        RegisterComponent<Renderer>(r, "Engine.Renderer").Base<Component>().Field("materials", &Renderer::sharedMaterials);
+        RegisterComponent<MeshRenderer>(r, "Engine.MeshRenderer").Base<Renderer>();
+        RegisterComponent<MeshFilter>(r, "Engine.MeshFilter").Base<Component>().Field("mesh", &MeshFilter::mesh);
+
+        auto light = RegisterComponent<Light>(r, "Engine.Light").Base<Component>();
+        light.Field("type", &Light::type);
+        AddColorField(light, "color", &Light::color);
+        light.Field("intensity", &Light::intensity);
+    });
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+// libFuzzer target for the NRBF reader, the writer on what the reader accepts, and the typed save graph.
+//
+// Properties checked on every input (a violation aborts, which the fuzzer reports):
+// - Read either returns a graph or throws NrbfError; nothing else escapes, nothing crashes.
+// - A graph the reader accepts can be written; writing what that reads back gives the same bytes.
+// - A graph the typed layer accepts can be encoded; decoding and encoding that again gives the same bytes.
+//
+// Build (clang only) and run for three minutes with the peer files as the seed corpus:
+//   CC=clang-14 CXX=clang++-14 cmake -S /work/main -B /work/main/build/h-nrbf-fuzz -G Ninja \
+//       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRINDER_BUILD_BENCH=OFF
+//   cmake --build /work/main/build/h-nrbf-fuzz --target fuzz_nrbf
+//   mkdir -p /tmp/nrbf-corpus && cp /work/shared/testdata/nrbf/*/*.bin /work/shared/testdata/nrbf/*/*.dat /tmp/nrbf-corpus/
+//   /work/main/build/h-nrbf-fuzz/tests/platform/io/nrbf/fuzz_nrbf /tmp/nrbf-corpus -max_total_time=180 -max_len=8192
+#include "platform/io/nrbf/Reader.h"
+#include "platform/io/nrbf/SaveGraph.h"
+#include "platform/io/nrbf/Writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Engine::Nrbf;
+
+namespace {
+
+const SaveSchema& Schema() {
+    static const SaveSchema schema = [] {
+        SaveSchema s;
+        s.RegisterEnum({"Core.Wallet.Currency", PrimitiveType::Int32, {}});
+        s.RegisterEnum({"Core.Wallet.SmallCurrency", PrimitiveType::Byte, {}});
+        return s;
+    }();
+    return schema;
+}
+
+[[noreturn]] void Violation(const char* what) {
+    std::fprintf(stderr, "property violated: %s\n", what);
+    std::abort();
+}
+
+void CheckTyped(const Graph& graph) {
+    StoredDataStorage storage;
+    try {
+        storage = DecodeDataStorage(graph, Schema());
+    } catch (const NrbfSchemaError&) {
+        return;  // not a save graph: fine
+    }
+    const std::vector<uint8_t> once = WriteDataStorage(storage, Schema());
+    const std::vector<uint8_t> twice = WriteDataStorage(ReadDataStorage(once, Schema()), Schema());
+    if (once != twice) Violation("typed encode -> decode -> encode changed the bytes");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ReadResult result;
+    try {
+        result = Read(std::span<const uint8_t>(data, size));
+    } catch (const NrbfError&) {
+        return 0;
+    }
+    const std::vector<uint8_t> once = Write(*result.graph.root);
+    const std::vector<uint8_t> twice = Write(*Read(once).graph.root);
+    if (once != twice) Violation("write -> read -> write changed the bytes");
+    CheckTyped(result.graph);
+    return 0;
+}
