@@ -7,6 +7,10 @@
 //   co_await WaitRealtime(ms);       the first frame after ms milliseconds of wall-clock time
 //   co_await RunOnWorker(fn);        runs fn on the worker pool, resumes with its result
 // A cancelled task, or one whose frame was freed, is dropped instead of resumed.
+//
+// With GCC 12, bind a RunOnWorker awaiter whose work owns memory to a local before awaiting it
+// (auto w = RunOnWorker(...); co_await w;): a temporary in a co_await expression can be destroyed
+// twice by that compiler.
 #include "platform/base/MainThread.h"
 #include "platform/base/Task.h"
 #include "platform/base/WorkerPool.h"

@@ -1,0 +1,79 @@
+#include "core/save/BinarySerializer.h"
+
+#include "core/save/DataSaver.h"
+#include "core/save/Wallet.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace Core {
+namespace {
+
+std::vector<Engine::Nrbf::SaveEnumType>& ExtraEnums() {
+    static std::vector<Engine::Nrbf::SaveEnumType> enums;
+    return enums;
+}
+
+}  // namespace
+
+void BinarySerializer::RegisterSaveEnum(Engine::Nrbf::SaveEnumType type) {
+    for (const auto& e : ExtraEnums())
+        if (e.fullName == type.fullName) return;
+    ExtraEnums().push_back(std::move(type));
+}
+
+Engine::Nrbf::SaveSchema BinarySerializer::Schema() {
+    Engine::Nrbf::SaveSchema schema;
+    for (const auto* key : Wallet::WalletKeys()) schema.RegisterEnum({key->fullName, key->underlying, {}});
+    for (const auto& e : ExtraEnums())
+        if (!schema.FindEnum(e.fullName)) schema.RegisterEnum(e);
+    return schema;
+}
+
+Engine::Nrbf::StoredDataStorage BinarySerializer::ToStored(const DataStorage::DataStorage& storage) {
+    Engine::Nrbf::StoredDataStorage stored;
+    std::unordered_map<const ISaveObject*, Engine::Nrbf::StoredContainer> seen;
+    for (const auto& c : storage.containers) {
+        if (!c) {
+            stored.containers.emplace_back(std::monostate{});
+            continue;
+        }
+        auto it = seen.find(c.get());
+        if (it == seen.end()) it = seen.emplace(c.get(), c->ToStored()).first;
+        stored.containers.push_back(it->second);
+    }
+    return stored;
+}
+
+std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(const Engine::Nrbf::StoredDataStorage& stored) {
+    auto storage = std::make_shared<DataStorage::DataStorage>();
+    std::map<const void*, std::shared_ptr<ISaveObject>> seen;
+    for (const auto& c : stored.containers) {
+        std::shared_ptr<ISaveObject> object;
+        if (auto saver = std::get_if<std::shared_ptr<Engine::Nrbf::StoredDataSaver>>(&c)) {
+            auto& slot = seen[saver->get()];
+            if (!slot) slot = DataSaver::FromStored(**saver);
+            object = slot;
+        } else if (auto wallet = std::get_if<std::shared_ptr<Engine::Nrbf::StoredWallet>>(&c)) {
+            auto& slot = seen[wallet->get()];
+            if (!slot) {
+                const Wallet::WalletKeyInfo* key = Wallet::FindWalletKey((*wallet)->currencyType);
+                if (!key) throw Engine::Error("no wallet key type is registered as " + (*wallet)->currencyType);
+                slot = key->fromStored(**wallet);
+            }
+            object = slot;
+        }
+        storage->containers.push_back(object);
+    }
+    return storage;
+}
+
+std::vector<std::uint8_t> BinarySerializer::Serialize(const DataStorage::DataStorage& storage) {
+    return Engine::Nrbf::WriteDataStorage(ToStored(storage), Schema());
+}
+
+std::shared_ptr<DataStorage::DataStorage> BinarySerializer::Deserialize(std::span<const std::uint8_t> bytes) {
+    return FromStored(Engine::Nrbf::ReadDataStorage(bytes, Schema()));
+}
+
+}  // namespace Core

@@ -1,0 +1,31 @@
+#include "core/save/DataSaver.h"
+
+namespace Core {
+
+void DataSaver::PutData(const std::string& key, SaveValue value) { _data.Put(key, std::move(value)); }
+
+void DataSaver::RemoveData(const std::string& key) {
+    auto& entries = _data.entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->first == key) {
+            entries.erase(it);
+            // The dictionary the file describes has had a removal: its counters no longer follow
+            // from the inserts alone.
+            _data.layout.reset();
+            return;
+        }
+    }
+}
+
+Engine::Nrbf::StoredContainer DataSaver::ToStored() const {
+    auto stored = std::make_shared<Engine::Nrbf::StoredDataSaver>(_data);
+    return stored;
+}
+
+std::shared_ptr<DataSaver> DataSaver::FromStored(const Engine::Nrbf::StoredDataSaver& stored) {
+    auto saver = std::make_shared<DataSaver>();
+    saver->_data = stored;
+    return saver;
+}
+
+}  // namespace Core

@@ -1,0 +1,251 @@
+#include "core/save/BinarySerializer.h"
+#include "core/save/DataSaveSystem.h"
+#include "core/save/DataSaver.h"
+#include "core/save/Wallet.h"
+#include "platform/base/Log.h"
+#include "platform/base/WorkerPool.h"
+#include "platform/io/Files.h"
+#include "platform/scene/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Core;
+namespace fs = std::filesystem;
+namespace Nrbf = Engine::Nrbf;
+
+namespace Core::Wallet {
+enum class Currency : std::int32_t { Gold = 0, Gems = 1, Tokens = 2 };
+enum class SmallCurrency : std::uint8_t { Copper = 0, Silver = 1 };
+}  // namespace Core::Wallet
+
+using Core::Wallet::Currency;
+using Core::Wallet::SmallCurrency;
+
+namespace {
+
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Wallet::RegisterWalletKey<Currency>("Core.Wallet.Currency");
+        Wallet::RegisterWalletKey<SmallCurrency>("Core.Wallet.SmallCurrency");
+        dir = fs::temp_directory_path() / ("grinder-save-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::create_directories(dir);
+        path = (dir / "data").string();
+    }
+    void TearDown() override {
+        Engine::Files::SimulateCrashBeforeRename(false);
+        fs::remove_all(dir);
+    }
+    // Runs frames until the running write has finished.
+    void FinishWrites(DataSaveSystem& system) {
+        for (int i = 0; i < 500 && system.IsWriting(); ++i) {
+            Engine::WorkerPool::Shared().WaitIdle();
+            runtime.Step();
+        }
+        ASSERT_FALSE(system.IsWriting());
+    }
+    std::vector<std::uint8_t> FileBytes() { return *Engine::Files::ReadBytes(path); }
+
+    Engine::Runtime runtime;
+    fs::path dir;
+    std::string path;
+    static inline int counter = 0;
+};
+
+}  // namespace
+
+TEST_F(SaveTest, LoadWithoutAFileMakesOneEmptyStorageAndKeepsIt) {
+    DataSaveSystem system(path);
+    system.Load();
+    ASSERT_NE(system.Storage(), nullptr);
+    EXPECT_TRUE(system.Storage()->containers.empty());
+    auto first = system.Storage();
+    system.Load();
+    EXPECT_EQ(system.Storage(), first);
+}
+
+TEST_F(SaveTest, ValuesOfEveryKindAndAWalletSurviveASaveAndALoad) {
+    auto saver = std::make_shared<DataSaver>();
+    saver->PutData("int", 42);
+    saver->PutData("float", SaveValue(1.5f));
+    saver->PutData("double", SaveValue(2.25));
+    saver->PutData("bool", SaveValue(true));
+    saver->PutData("long", SaveValue(std::int64_t{-9000000000}));
+    saver->PutData("byte", SaveValue(std::uint8_t{200}));
+    saver->PutData("text", "Привет, мир ✓");
+    saver->PutData("utc", SaveValue(Nrbf::DateTime{638000000000000000, Nrbf::DateTimeKind::Utc}));
+    saver->PutData("local", SaveValue(Nrbf::DateTime{638000000000000000, Nrbf::DateTimeKind::Local}));
+    saver->PutData("span", SaveValue(Nrbf::TimeSpan{36000000000}));
+    saver->PutData("enum", SaveValue(Nrbf::EnumValue{"Core.Wallet.Currency", 2}));
+    saver->PutData("nothing", SaveValue(std::monostate{}));
+    auto wallet = std::make_shared<Wallet::Wallet<Currency>>();
+    wallet->SetCurrency(Currency::Gold, 10.5f);
+    wallet->IncreaseCurrency(Currency::Gems, 3.0f);
+    int updates = 0;
+    wallet->WalletUpdated = [&](Currency) { ++updates; };
+
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    system.AddSaveContainer(wallet);
+    system.AddSaveContainer(saver);  // twice: stored once, read back as one object
+    system.Save();
+    FinishWrites(system);
+
+    DataSaveSystem reader(path);
+    reader.Load();
+    ASSERT_EQ(reader.Storage()->containers.size(), 3u);
+    EXPECT_EQ(reader.Storage()->containers[0], reader.Storage()->containers[2]);
+    auto back = reader.GetDataSaveContainer<DataSaver>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetData<std::int32_t>("int", 0), 42);
+    EXPECT_EQ(back->GetData<float>("float", 0), 1.5f);
+    EXPECT_EQ(back->GetData<double>("double", 0), 2.25);
+    EXPECT_TRUE(back->GetData<bool>("bool", false));
+    EXPECT_EQ(back->GetData<std::int64_t>("long", 0), -9000000000);
+    EXPECT_EQ(back->GetData<std::uint8_t>("byte", 0), 200);
+    EXPECT_EQ(back->GetData<std::string>("text", ""), "Привет, мир ✓");
+    EXPECT_EQ(back->GetData<Nrbf::DateTime>("utc", {}).kind, Nrbf::DateTimeKind::Utc);
+    EXPECT_EQ(back->GetData<Nrbf::DateTime>("local", {}).kind, Nrbf::DateTimeKind::Local);
+    EXPECT_EQ(back->GetData<Nrbf::TimeSpan>("span", {}).ticks, 36000000000);
+    EXPECT_EQ(back->GetData<Nrbf::EnumValue>("enum", {}).value, 2);
+    EXPECT_EQ(back->GetData<std::string>("nothing", "x"), "");  // a stored null reads as an empty string
+    auto wback = reader.GetDataSaveContainer<Wallet::Wallet<Currency>>();
+    ASSERT_NE(wback, nullptr);
+    EXPECT_EQ(wback->GetCurrency(Currency::Gold), 10.5f);
+    EXPECT_EQ(wback->GetCurrency(Currency::Gems), 3.0f);
+    EXPECT_FALSE(wback->WalletUpdated);  // callbacks are not stored
+    EXPECT_EQ(reader.GetDataSaveContainer<Wallet::Wallet<SmallCurrency>>(), nullptr);  // exact type only
+}
+
+TEST_F(SaveTest, TwoSavesInOneFrameStartOneWrite) {
+    auto saver = std::make_shared<DataSaver>();
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    saver->PutData("k", 1);
+    system.Save();
+    EXPECT_TRUE(system.IsWriting());
+    saver->PutData("k", 2);
+    system.Save();  // updates the storage, writes nothing
+    FinishWrites(system);
+    DataSaveSystem reader(path);
+    reader.Load();
+    EXPECT_EQ(reader.GetDataSaveContainer<DataSaver>()->GetData<std::int32_t>("k", 0), 1);
+    system.Save();
+    FinishWrites(system);
+    reader.Load();
+    EXPECT_EQ(reader.GetDataSaveContainer<DataSaver>()->GetData<std::int32_t>("k", 0), 2);
+}
+
+TEST_F(SaveTest, ACrashOrAFailedWriteLeavesThePreviousFileLoadable) {
+    auto saver = std::make_shared<DataSaver>();
+    saver->PutData("level", 3);
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    system.Save();
+    FinishWrites(system);
+    auto before = FileBytes();
+
+    Engine::LogCapture logs;
+    Engine::Log::SetStderrEnabled(false);
+    Engine::Files::SimulateCrashBeforeRename(true);
+    saver->PutData("level", 4);
+    system.Save();
+    FinishWrites(system);
+    Engine::Files::SimulateCrashBeforeRename(false);
+    Engine::Log::SetStderrEnabled(true);
+    EXPECT_EQ(logs.Texts(Engine::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(FileBytes(), before);
+    DataSaveSystem reader(path);
+    reader.Load();
+    EXPECT_EQ(reader.GetDataSaveContainer<DataSaver>()->GetData<std::int32_t>("level", 0), 3);
+
+    system.Save();  // the next save writes again
+    FinishWrites(system);
+    reader.Load();
+    EXPECT_EQ(reader.GetDataSaveContainer<DataSaver>()->GetData<std::int32_t>("level", 0), 4);
+}
+
+TEST_F(SaveTest, AFileWithAnOldLongerImageBehindTheEndRecordStillLoads) {
+    auto saver = std::make_shared<DataSaver>();
+    saver->PutData("k", "a long value that makes the first image longer than the second");
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    system.Save();
+    FinishWrites(system);
+    auto longImage = FileBytes();
+    saver->RemoveData("k");
+    system.Save();
+    FinishWrites(system);
+    auto shortImage = FileBytes();
+    ASSERT_LT(shortImage.size(), longImage.size());
+    EXPECT_EQ(shortImage.size(), BinarySerializer::Serialize(*system.Storage()).size());  // no old tail now
+    // What a writer that does not truncate leaves behind: the new image over the old one's tail.
+    std::copy(shortImage.begin(), shortImage.end(), longImage.begin());
+    Engine::Files::WriteAtomic(path, longImage);
+    DataSaveSystem reader(path);
+    reader.Load();
+    EXPECT_FALSE(reader.GetDataSaveContainer<DataSaver>()->HasData("k"));
+}
+
+TEST_F(SaveTest, ABrokenFileFailsTheLoadAndKeepsTheStorage) {
+    DataSaveSystem system(path);
+    system.Load();
+    auto storage = system.Storage();
+    Engine::Files::WriteAtomic(path, std::string("not a save file"));
+    EXPECT_THROW(system.Load(), Engine::Error);
+    EXPECT_EQ(system.Storage(), storage);
+}
+
+TEST_F(SaveTest, ThePeerWrittenSaveGraphLoads) {
+    fs::copy_file(std::string(GRINDER_TESTDATA_DIR) + "/nrbf/game/graph_datastorage.bin", path);
+    DataSaveSystem system(path);
+    system.Load();
+    const auto& containers = system.Storage()->containers;
+    ASSERT_EQ(containers.size(), 5u);
+    EXPECT_EQ(containers[0], containers[2]);  // the saver listed twice is one object
+    auto saver = system.GetDataSaveContainer<DataSaver>();
+    EXPECT_EQ(saver->Count(), 19u);
+    auto wallet = system.GetDataSaveContainer<Wallet::Wallet<Currency>>();
+    ASSERT_NE(wallet, nullptr);
+    EXPECT_EQ(wallet->Count(), 2u);
+    // Writing what was read gives the peer's bytes again.
+    EXPECT_EQ(BinarySerializer::Serialize(*system.Storage()), FileBytes());
+}
+
+TEST(DataSaver, GetPutAndRemove) {
+    DataSaver saver;
+    EXPECT_EQ(saver.GetData<std::int32_t>("missing", 5), 5);
+    EXPECT_FALSE(saver.HasData("missing"));  // the default is not stored
+    saver.PutData("k", 1);
+    saver.PutData("k", 2);
+    EXPECT_EQ(saver.GetData<std::int32_t>("k", 0), 2);
+    EXPECT_EQ(saver.Count(), 1u);
+    EXPECT_THROW(saver.GetData<float>("k", 0.0f), InvalidCastError);
+    saver.PutData("n", SaveValue(std::monostate{}));
+    EXPECT_THROW(saver.GetData<std::int32_t>("n", 0), InvalidCastError);
+    saver.RemoveData("k");
+    saver.RemoveData("k");  // absent: no error
+    EXPECT_FALSE(saver.HasData("k"));
+}
+
+TEST(Wallet, AmountsAndCallbacks) {
+    Wallet::RegisterWalletKey<Currency>("Core.Wallet.Currency");
+    Wallet::Wallet<Currency> wallet;
+    std::vector<std::string> calls;
+    wallet.WalletUpdated = [&](Currency c) { calls.push_back("updated " + std::to_string(int(c))); };
+    wallet.OnIncreaseCurrency = [&](Currency c, float v) { calls.push_back("increased " + std::to_string(int(c)) + " by " + std::to_string(int(v))); };
+    EXPECT_EQ(wallet.GetCurrency(Currency::Tokens), 0.0f);
+    EXPECT_EQ(wallet.Count(), 1u);  // reading adds the entry
+    EXPECT_TRUE(calls.empty());
+    wallet.SetCurrency(Currency::Gold, 2.0f);
+    calls.clear();
+    wallet.IncreaseCurrency(Currency::Gold, 3.0f);
+    EXPECT_EQ(wallet.GetCurrency(Currency::Gold), 5.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"updated 0", "increased 0 by 3"}));
+    calls.clear();
+    wallet.DecreaseCurrency(Currency::Gold, 10.0f);
+    EXPECT_EQ(wallet.GetCurrency(Currency::Gold), -5.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"updated 0"}));
+}
