@@ -3,6 +3,7 @@
 #include "app/demo/HookLogger.h"
 #include "core/config/ConfigManager.h"
 #include "core/utils/UtilsTypes.h"
+#include "gameplay/GameplayTypes.h"
 #include "gameplay/screen/ScreenTypes.h"
 #include "painting/TintoraPen.h"
 #include "platform/base/Log.h"
@@ -11,13 +12,20 @@
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Resources.h"
+#include "platform/particles/ParticleSystems.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderResources.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Random.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/demo/DemoComponents.h"
 
 #include <chrono>
 #include <filesystem>
@@ -38,8 +46,20 @@ Game::Game(const Options& options) : _options(options) {
     Engine::RenderAssets::SetContentRoot(Engine::DataFolders::ContentPath());
     Engine::Resources::RegisterTypedLoader(
         [](const std::string& path, const Engine::TypeInfo* expected) { return Engine::RenderResources::Load(path, expected); });
-    CreateHost();
+    Engine::Physics::Install(*_runtime);
+    Engine::TweenManager::Install(*_runtime);
+    CreateHost();                                // the cameras render first,
+    Engine::ParticleSystems::Install(*_runtime);  // then the particles over them,
+    Engine::UISystem::Install(*_runtime);         // then the UI over everything
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
+    Engine::GameAnalyticsSdk::Initialize();
+
+    if (_options.level) Engine::Preferences::SetInt("CurrentLevel", *_options.level);
+    if (!_options.replay.empty()) _replay = ReadTouchScript(_options.replay);
+    if (!_options.record.empty()) _recorder = std::make_unique<TouchRecorder>(_options.record);
+    if (_options.autoplay) _autoplay = std::make_unique<Autoplay>([this](const Engine::PointerInput& input) {
+        Inject(_runtime->Time().frameCount + 1, input);
+    });
 }
 
 Game::~Game() {
@@ -55,7 +75,9 @@ void Game::RegisterTypes() {
     Core::Config::RegisterConfigTypes();
     Gameplay::RegisterScreenTypes();
     RegisterPaintingTypes();
+    RegisterGameplayTypes();
     Demo::RegisterDemoTypes();
+    UIDemo::RegisterUIDemoTypes();
 }
 
 void Game::CreateHost() {
@@ -115,6 +137,25 @@ void Game::Screenshot(int frame, bool last) {
     }
 }
 
+void Game::Inject(std::uint64_t frame, const Engine::PointerInput& input) {
+    if (_recorder) _recorder->Record(frame, input);
+    Engine::EventSystem::Instance().Inject(input);
+}
+
+void Game::FeedInput(std::uint64_t frame) {
+    if (_host) {
+        for (const auto& e : _host->TakePointerEvents()) {
+            using T = Engine::PointerEvent::Type;
+            auto type = e.type == T::Down ? Engine::PointerInput::Type::Down
+                        : e.type == T::Up ? Engine::PointerInput::Type::Up
+                                          : Engine::PointerInput::Type::Move;
+            Inject(frame, {type, e.pointerId, e.position});
+        }
+    }
+    while (_replayNext < _replay.size() && _replay[_replayNext].frame <= frame) Inject(frame, _replay[_replayNext++].input);
+    if (_autoplay) _autoplay->Step();
+}
+
 int Game::Run() {
     if (!LoadFirstScene()) return 1;
     if (!_options.screenshot.empty() && !_host) {
@@ -127,7 +168,7 @@ int Game::Run() {
     int frame = 0;
     for (; _options.frames < 0 || frame < _options.frames; ++frame) {
         if (_host && !_host->BeginFrame()) break;
-        if (_host) _host->TakePointerEvents();  // the UI event system takes these once it exists
+        FeedInput(_runtime->Time().frameCount + 1);
         double delta = dt;
         if (!fixed) {
             auto now = std::chrono::steady_clock::now();
@@ -140,6 +181,7 @@ int Game::Run() {
         if (_runtime->QuitRequested()) break;
     }
     Screenshot(frame, true);
+    if (_autoplay) Engine::Log::Info("autoplay: {} levels won, {} lost", _autoplay->LevelsWon(), _autoplay->LevelsLost());
     _runtime->Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // between instances. Included by Reflection.h; not meant to be included on its own.
 #include "platform/base/Errors.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <type_traits>
@@ -219,7 +220,7 @@ struct FieldTraits<std::vector<T>> {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx.PushField("[" + std::to_string(i) + "]");
+            ctx.PushField(fmt::format("[{}]", i));
             FieldTraits<T>::Read(v[i], j[i], ctx);
             ctx.PopField();
         }

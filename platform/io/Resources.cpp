@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneTypes.h"
@@ -163,6 +164,9 @@ void Resources::ClearCache() { S().cache.clear(); }
 int Resources::Install(Runtime& runtime) {
     RegisterIoTypes();
     SceneBuilder::SetAssetResolver([](const std::string& path, const TypeInfo* expected) {
+        // A component-typed field names a template: the builder takes its component.
+        const TypeInfo* component = FindTypeInfo(typeid(Component));
+        if (expected && component && expected->IsA(*component)) return Resources::Load(path, nullptr);
         return Resources::Load(path, expected);
     });
     return runtime.AddSystem(FramePhase::Input, [] { Resources::Poll(); });

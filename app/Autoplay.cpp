@@ -1,0 +1,125 @@
+#include "app/Autoplay.h"
+
+#include "gameplay/GameController.h"
+#include "platform/base/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Runtime.h"
+#include "platform/slicing/MeshSlicer.h"
+#include "platform/render/Mesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+#include <cmath>
+
+namespace App {
+namespace {
+
+constexpr int kSettleFrames = 20;   // let the level show before pushing
+constexpr int kOutcomeFrames = 90;  // show the outcome before Next
+
+std::shared_ptr<GameController> FindController() {
+    auto all = Engine::Runtime::Current().FindComponents<GameController>();
+    return all.empty() ? nullptr : all.front();
+}
+
+// The screen pixel at the middle of a UI element.
+Engine::Vector2 ScreenCenter(const Engine::Component& element) {
+    auto rect = element.GetComponent<Engine::RectTransform>();
+    auto canvas = Engine::Canvas::RootOf(element);
+    if (!rect || !canvas) return Engine::Canvas::ScreenSize() * 0.5f;
+    Engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    Engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
+    return canvas->CanvasToScreen({mid.x, mid.y});
+}
+
+}  // namespace
+
+float Autoplay::PredictedSize() const {
+    auto controller = _controller.lock();
+    if (!controller || !controller->touchPanel) return -1.0f;
+    auto object = controller->touchPanel->CurrentObject();
+    if (!Engine::Exists(object)) return -1.0f;
+    const Engine::GameObject& go = object->Owner();
+    auto hull = Engine::MeshSlicer::Slice(go, controller->touchPanel->SlicePosition(), {1.0f, 0.0f, 0.0f});
+    if (!hull || !hull->LowerHull()) return -1.0f;
+    // The world box of the lower part, as its collider would see it.
+    Engine::Matrix4x4 m = go.GetTransform().LocalToWorldMatrix();
+    Engine::Bounds box;
+    bool first = true;
+    for (const auto& v : hull->LowerHull()->Vertices()) {
+        Engine::Vector3 w(m * Engine::Vector4(v, 1.0f));
+        if (first) box = Engine::Bounds(w, Engine::Vector3(0.0f));
+        else box.Encapsulate(w);
+        first = false;
+    }
+    return box.extents.x * box.extents.y * box.extents.z;
+}
+
+void Autoplay::Press(bool down) {
+    auto controller = _controller.lock();
+    Engine::Vector2 at = controller && controller->touchPanel ? ScreenCenter(*controller->touchPanel)
+                                                              : Engine::Canvas::ScreenSize() * 0.5f;
+    _inject({down ? Engine::PointerInput::Type::Down : Engine::PointerInput::Type::Up, 1, at});
+}
+
+void Autoplay::ClickNext() {
+    auto controller = _controller.lock();
+    if (!controller || !controller->nextButton) return;
+    Engine::Vector2 at = ScreenCenter(*controller->nextButton);
+    _inject({Engine::PointerInput::Type::Down, 2, at});
+    _inject({Engine::PointerInput::Type::Up, 2, at});
+}
+
+void Autoplay::Step() {
+    auto controller = FindController();
+    if (!controller) return;
+    if (controller != _controller.lock()) {  // a new level (the scene was reloaded)
+        _controller = controller;
+        _phase = Phase::Settle;
+        _wait = kSettleFrames;
+        _releases = 0;
+        return;
+    }
+    auto panel = controller->touchPanel;
+    if (!panel) return;
+    switch (_phase) {
+        case Phase::Settle:
+            if (--_wait > 0) return;
+            Press(true);
+            _phase = Phase::Holding;
+            return;
+        case Phase::Holding: {
+            float size = PredictedSize();
+            if (size < 0.0f) return;  // not at the plane yet
+            float target = panel->TargetSize(), zone = panel->Zone();
+            // Release just inside the upper half of the window, the frame the object gets there.
+            if (size <= target + zone * 0.5f) {
+                Press(false);
+                ++_releases;
+                _phase = Phase::Outcome;
+                _wait = kOutcomeFrames;
+            }
+            return;
+        }
+        case Phase::Outcome:
+            if (!panel->IsWin() && !panel->IsLose() && _wait == kOutcomeFrames) {
+                // Undecided (the cut left more than the window): push again.
+                _phase = Phase::Holding;
+                Press(true);
+                return;
+            }
+            if (_wait == kOutcomeFrames) {
+                if (panel->IsWin()) ++_won;
+                else ++_lost;
+                Engine::Log::Info("autoplay: level {} {}", controller->CurrentLevelIndex(), panel->IsWin() ? "won" : "lost");
+            }
+            if (--_wait > 0) return;
+            ClickNext();
+            _phase = Phase::Settle;
+            return;
+    }
+}
+
+}  // namespace App

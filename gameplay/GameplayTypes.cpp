@@ -1,0 +1,75 @@
+#include "gameplay/GameplayTypes.h"
+
+#include "gameplay/GameController.h"
+#include "gameplay/GrinderBehavior.h"
+#include "gameplay/LevelWrap.h"
+#include "gameplay/ObjectMovement.h"
+#include "gameplay/ObjectPart.h"
+#include "gameplay/OutcomeView.h"
+#include "gameplay/ParticleManager.h"
+#include "gameplay/TouchPanel.h"
+#include "gameplay/screen/CanvasScaleController.h"
+#include "gameplay/screen/ScreenTypes.h"
+#include "painting/TintoraPen.h"
+#include "platform/math/MathFields.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/particles/ParticleSystems.h"
+#include "platform/physics/Colliders.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+
+void RegisterGameplayTypes() {
+    Engine::RegisterSceneTypes();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterParticleTypes();
+    Engine::RegisterUITypes();
+    RegisterPaintingTypes();
+    Gameplay::RegisterScreenTypes();
+    Gameplay::RegisterCanvasScaleController();
+    Engine::TypeRegistry::Instance().RegisterModule("Game", [](Engine::TypeRegistry& r) {
+        using Engine::Component;
+        Engine::RegisterComponent<ParticleManager>(r, "ParticleManager").Base<Component>();
+        Engine::RegisterComponent<ObjectPart>(r, "ObjectPart").Base<Component>().Field("ps", &ObjectPart::ps);
+        Engine::RegisterComponent<ObjectMovement>(r, "ObjectMovement")
+            .Base<Component>()
+            .Field("objectParts", &ObjectMovement::objectParts)
+            .Field("objectCollider", &ObjectMovement::objectCollider)
+            .Field("startSpeed", &ObjectMovement::startSpeed);
+        Engine::RegisterComponent<GrinderBehavior>(r, "GrinderBehavior")
+            .Base<Component>()
+            .Field("xOffset", &GrinderBehavior::xOffset)
+            .Field("rotateSpeed", &GrinderBehavior::rotateSpeed)
+            .Field("cylinderHolder", &GrinderBehavior::cylinderHolder);
+        Engine::RegisterComponent<TouchPanel>(r, "TouchPanel")
+            .Base<Component>()
+            .Field("slicer", &TouchPanel::slicer)
+            .Field("handMaterial", &TouchPanel::handMaterial);
+        r.Register<LevelWrap>("LevelWrap")
+            .Base<Engine::Object>()
+            .Field("levelId", &LevelWrap::levelId)
+            .Field("objectMove", &LevelWrap::objectMove)
+            .Field("psList", &LevelWrap::psList)
+            .Field("objectMaterial", &LevelWrap::objectMaterial)
+            .Field("penData", &LevelWrap::penData)
+            .Field("mainColor", &LevelWrap::mainColor)
+            .Field("handOffset", &LevelWrap::handOffset)
+            .Field("targetValue", &LevelWrap::targetValue)
+            .Field("zoneValue", &LevelWrap::zoneValue);
+        Engine::RegisterComponent<GameController>(r, "GameController")
+            .Base<Component>()
+            .Field("touchPanel", &GameController::touchPanel)
+            .Field("grinder", &GameController::grinder)
+            .Field("pen", &GameController::pen)
+            .Field("hand", &GameController::hand)
+            .Field("particleManager", &GameController::particleManager)
+            .Field("bloodPs", &GameController::bloodPs)
+            .Field("nextButton", &GameController::nextButton)
+            .Field("levelText", &GameController::levelText);
+        RegisterOutcomeView(r);
+    });
+}

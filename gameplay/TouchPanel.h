@@ -1,0 +1,62 @@
+#pragma once
+// TouchPanel: turns the player's touch into play. A UI element over the screen: while the touch
+// is held the object (and the hand with it) is pushed into the grinder and the particle manager
+// may spawn effects; on release the object and the hand are cut at the slicer plane (normal +x)
+// and only what has not passed the plane stays. The remainder's size against the level's target
+// and tolerance decides: Win, Lose, or play on.
+#include "core/managers/ManagerReference.h"
+#include "gameplay/ObjectMovement.h"
+#include "gameplay/ParticleManager.h"
+#include "platform/math/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/EventSystem.h"
+
+namespace Engine {
+class Material;
+}
+
+class TouchPanel : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+public:
+    // Editor fields.
+    std::shared_ptr<Engine::Transform> slicer;  // a point of the cutting plane; hidden on wake
+    std::shared_ptr<Engine::Material> handMaterial;  // the hand's cut face
+
+    void SetObject(const std::shared_ptr<ObjectMovement>& obj, std::shared_ptr<Engine::Material> mat, float target,
+                   float zone, std::shared_ptr<Engine::Transform> hand, float handOffset);
+    void SetStartColor(const Engine::Color& color) { _startColor = color; }
+
+    void OnPointerDown(const Engine::PointerEventData& eventData) override;
+    void OnPointerUp(const Engine::PointerEventData& eventData) override;
+    void OnWake() override;
+    void OnUpdate() override;
+
+    // The state of the level, for the bot and the outcome display.
+    bool IsWin() const { return _isWin; }
+    bool IsLose() const { return _isLose; }
+    const std::shared_ptr<ObjectMovement>& CurrentObject() const { return _objMovement; }
+    const std::shared_ptr<Engine::Transform>& CurrentHand() const { return _hand; }
+    const Engine::Vector3& SlicePosition() const { return _slicePosition; }
+    float TargetSize() const { return _targetSize; }
+    float Zone() const { return _zonePercent; }
+
+private:
+    void OnObjectPartGrind(const Engine::Color& color);
+    void OnObjectPartsUpdate(ObjectPart* part);
+    void Sharp();
+    void SharpHand();
+
+    Engine::Vector3 _slicePosition{0.0f};
+    std::shared_ptr<Engine::Material> _material;
+    std::shared_ptr<ObjectMovement> _objMovement;
+    std::shared_ptr<ObjectPartList> _objectParts;
+    std::shared_ptr<TintoraPen> _pen;
+    std::shared_ptr<Engine::Transform> _hand;
+    Engine::Color _startColor;
+    float _targetSize = 0.0f;
+    float _zonePercent = 0.0f;
+    float _startSpeed = 0.0f;
+    float _handOffset = 0.0f;
+    bool _isWin = false;
+    bool _isLose = false;
+    Core::ManagersSystem::ManagerReference<ParticleManager> _particleManager;
+};

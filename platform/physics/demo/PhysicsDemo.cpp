@@ -1,0 +1,165 @@
+#include "platform/physics/demo/PhysicsDemo.h"
+
+#include "platform/base/Log.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Colliders.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/scene/Time.h"
+#include "platform/slicing/MeshSlicer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Demo {
+
+using namespace Engine;
+
+void Pusher::OnWake() { _startX = GetTransform().Position().x; }
+
+void Pusher::OnUpdate() {
+    if (_wait > 0.0f) {
+        _wait -= Time::DeltaTime();
+        return;
+    }
+    Vector3 p = GetTransform().Position();
+    float target = _forward ? stopX : _startX;
+    float step = speed * Time::DeltaTime();
+    if (std::fabs(target - p.x) <= step) {
+        p.x = target;
+        _forward = !_forward;
+        _wait = holdSeconds;
+    } else {
+        p.x += target > p.x ? step : -step;
+    }
+    GetTransform().SetPosition(p);
+}
+
+void TorusMesh::OnWake() {
+    auto filter = GetComponent<MeshFilter>();
+    if (!filter || around < 3 || tube < 3) return;
+    const float twoPi = 6.28318530718f;
+    std::vector<Vector3> positions, normals;
+    std::vector<Vector2> uv;
+    for (int i = 0; i <= around; ++i) {
+        float a = twoPi * static_cast<float>(i % around) / static_cast<float>(around);
+        Vector3 ring(std::cos(a), 0.0f, std::sin(a));
+        for (int j = 0; j <= tube; ++j) {
+            float b = twoPi * static_cast<float>(j % tube) / static_cast<float>(tube);
+            Vector3 n = ring * std::cos(b) + Vector3(0.0f, std::sin(b), 0.0f);
+            positions.push_back(ring * ringRadius + n * tubeRadius);
+            normals.push_back(n);
+            uv.emplace_back(static_cast<float>(i) / static_cast<float>(around), static_cast<float>(j) / static_cast<float>(tube));
+        }
+    }
+    // Corners wound so that each face looks outwards (away from the tube's centre line).
+    std::vector<std::uint32_t> indices;
+    auto at = [this](int i, int j) { return static_cast<std::uint32_t>(i * (tube + 1) + j); };
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < tube; ++j)
+            for (std::uint32_t k : {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)})
+                indices.push_back(k);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Torus");
+    mesh->SetVertices(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUV(std::move(uv));
+    mesh->SetTriangles(std::move(indices));
+    mesh->RecalculateTangents();
+    filter->mesh = mesh;
+}
+
+void Turner::OnFixedStep() {
+    Vector3 e = GetTransform().EulerAngles();
+    e.z += degreesPerSecond * Time::DeltaTime();
+    GetTransform().SetEulerAngles(e);
+}
+
+namespace {
+
+std::string OtherName(const Collision& c) { return c.gameObject ? c.gameObject->Name() : std::string("?"); }
+
+}  // namespace
+
+void ContactLogger::OnCollisionStart(const Collision& c) {
+    _stays = 0;
+    const Vector3& p = c.GetContact(0).point;
+    Log::Info("contact start: {} with {} (tag {}), {} points, first ({:.2f}, {:.2f}, {:.2f})", Owner().Name(),
+              OtherName(c), c.Tag(), c.ContactCount(), p.x, p.y, p.z);
+}
+
+void ContactLogger::OnCollisionStay(const Collision& c) {
+    ++_stays;
+    if (stayEvery > 0 && _stays % stayEvery == 0)
+        Log::Info("contact stay: {} with {}, step {}, {} points", Owner().Name(), OtherName(c), _stays, c.ContactCount());
+}
+
+void ContactLogger::OnCollisionEnd(const Collision& c) {
+    Log::Info("contact end: {} with {} after {} steps", Owner().Name(), OtherName(c), _stays + 1);
+}
+
+void SliceOnStart::OnFirstFrame() {
+    GameObject& self = Owner();
+    Vector3 point = GetTransform().Position() + planeOffset;
+    auto hull = MeshSlicer::Slice(self, point, planeNormal, {}, crossSection);
+    if (!hull) {
+        Log::Info("nothing to slice on {}", self.Name());
+        return;
+    }
+    // The parts take the object's local placement; it stands at the scene's root here.
+    auto lower = hull->CreateLowerHull(self);
+    auto upper = hull->CreateUpperHull(self);
+    upper->GetTransform().Translate(upperShift);
+    lower->SetLayer(self.Layer());
+    upper->SetLayer(self.Layer());
+    Log::Info("sliced {}: {} + {} vertices", self.Name(), hull->LowerHull()->VertexCount(), hull->UpperHull()->VertexCount());
+    self.SetActive(false);
+}
+
+namespace {
+
+template <typename T>
+void AddVector3(TypeBuilderT<T>& builder, const std::string& name, Vector3 T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = "Engine.Vector3";
+    f.kind = FieldKind::Vector;
+    f.read = [member](void* instance, const nlohmann::json& j, ReadContext& ctx) {
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+            ctx.Fail("expected a vector [x, y, z]");
+        static_cast<T*>(instance)->*member = Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    };
+    f.copy = [member](const void* s, void* d, CopyContext&) { static_cast<T*>(d)->*member = static_cast<const T*>(s)->*member; };
+    builder.Info().fields.push_back(std::move(f));
+}
+
+}  // namespace
+
+void RegisterPhysicsDemoTypes() {
+    RegisterPhysicsTypes();
+    TypeRegistry::Instance().RegisterModule("PhysicsDemo", [](TypeRegistry& r) {
+        RegisterComponent<Pusher>(r, "Demo.Pusher")
+            .Base<Component>()
+            .Field("speed", &Pusher::speed)
+            .Field("stopX", &Pusher::stopX)
+            .Field("holdSeconds", &Pusher::holdSeconds);
+        RegisterComponent<TorusMesh>(r, "Demo.TorusMesh")
+            .Base<Component>()
+            .Field("ringRadius", &TorusMesh::ringRadius)
+            .Field("tubeRadius", &TorusMesh::tubeRadius)
+            .Field("around", &TorusMesh::around)
+            .Field("tube", &TorusMesh::tube);
+        RegisterComponent<Turner>(r, "Demo.Turner").Base<Component>().Field("degreesPerSecond", &Turner::degreesPerSecond);
+        RegisterComponent<ContactLogger>(r, "Demo.ContactLogger").Base<Component>().Field("stayEvery", &ContactLogger::stayEvery);
+        auto slice = RegisterComponent<SliceOnStart>(r, "Demo.SliceOnStart").Base<Component>();
+        AddVector3(slice, "planeOffset", &SliceOnStart::planeOffset);
+        AddVector3(slice, "planeNormal", &SliceOnStart::planeNormal);
+        AddVector3(slice, "upperShift", &SliceOnStart::upperShift);
+        slice.Field("crossSection", &SliceOnStart::crossSection);
+    });
+}
+
+}  // namespace Demo

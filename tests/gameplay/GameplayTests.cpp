@@ -1,0 +1,124 @@
+#include "GameplayHarness.h"
+
+#include <gtest/gtest.h>
+
+using GameplayTest::Harness;
+using namespace Engine;
+
+TEST(ObjectMovement, SizeIsTheProductOfTheExtentsAndSetsTheSpeed) {
+    Harness h;
+    auto obj = h.MakeObject({0, 0, 0}, {2, 1, 4});  // extents 1 x 0.5 x 2: size 1
+    obj->SetSpeed(0.5f);
+    struct Case {
+        float size, speed;
+    } cases[] = {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {2.0f, 25.0f}};  // twice the volume: factor 50
+    for (const auto& c : cases) {
+        obj->SetSize(*obj->ObjectCollider(), c.size);
+        EXPECT_FLOAT_EQ(obj->CurrentSize(), 1.0f);
+        EXPECT_FLOAT_EQ(obj->CurrentSpeed(), c.speed) << "size " << c.size;
+        EXPECT_FLOAT_EQ(obj->Speed(), 0.5f);
+    }
+    auto flat = h.MakeObject({5, 0, 0}, {1, 0, 1});
+    flat->SetSize(*flat->ObjectCollider(), 1.0f);
+    EXPECT_FLOAT_EQ(flat->CurrentSize(), 0.0f);
+    EXPECT_FLOAT_EQ(flat->CurrentSpeed(), 0.0f);  // a flat object stops
+}
+
+TEST(ObjectMovement, MovesAlongXWhileHeldAndLiftsThePenWhenNot) {
+    Harness h;
+    auto obj = h.MakeObject({0, 1, 2}, {1, 1, 1});
+    obj->SetSpeed(0.6f);
+    obj->Pen()->penDown = true;
+    obj->SetIsMove(true);
+    h.Step(60);
+    EXPECT_NEAR(obj->GetTransform().Position().x, 0.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(obj->GetTransform().Position().y, 1.0f);
+    EXPECT_TRUE(obj->Pen()->penDown);  // nothing lifts it while moving
+    obj->SetIsMove(false);
+    h.Step();
+    EXPECT_FALSE(obj->Pen()->penDown);
+}
+
+TEST(ParticleManager, SpawnsOnlyWhileTouchedAsAChildAtThePosition) {
+    Harness h;
+    auto panel = h.MakePanel(0.0f);
+    auto effect = GameObject::CreateTemplate("Sparks");
+    auto ps = effect->AddComponent<ParticleSystem>();
+    h.manager->InstantiateFirePS(ps, {1, 2, 3});
+    EXPECT_EQ(h.manager->GetTransform().ChildCount(), 0u);
+    h.manager->SetIsTouch(true);
+    h.manager->InstantiateFirePS(ps, {1, 2, 3});
+    ASSERT_EQ(h.manager->GetTransform().ChildCount(), 1u);
+    EXPECT_TRUE(ApproximatelyEqual(h.manager->GetTransform().GetChild(0).Position(), Vector3{1, 2, 3}));
+    EXPECT_EQ(Core::ManagersSystem::ManagersHolder::GetManager<ParticleManager>(), h.manager);
+}
+
+namespace {
+// Pushes the object `distance` beyond where its front meets the plane, releases, and reports.
+struct CutCase {
+    const char* name;
+    float target, zone;
+    float keptLength;  // length of the object left below the plane
+    bool win, lose;
+};
+}  // namespace
+
+TEST(TouchPanel, ACutDecidesWinLoseOrPlayOn) {
+    // The object is 2 x 1 x 1 (extents product of a kept length L: L/2 * 0.5 * 0.5 = L/8).
+    CutCase cases[] = {
+        {"inside the window", 0.125f, 0.01f, 1.0f, true, false},
+        {"at the upper edge (inclusive)", 0.125f, 0.0625f, 1.5f, true, false},
+        {"at the lower edge (inclusive)", 0.125f, 0.0625f, 0.5f, true, false},
+        {"too far", 0.125f, 0.01f, 0.5f, false, true},
+        {"not far enough", 0.125f, 0.01f, 1.5f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        LogCapture logs;
+        auto panel = h.MakePanel(0.0f);
+        auto obj = h.MakeObject({-1.0f, 0, 0}, {2, 1, 1});  // from x = -2 to 0: touching the plane
+        auto hand = GameObject::Create("Hand")->TransformPtr();
+        panel->SetObject(obj, nullptr, c.target, c.zone, hand, -1.5f);
+        obj->GetTransform().SetPosition({1.0f - c.keptLength, 0, 0});
+        PointerEventData data;
+        panel->OnPointerDown(data);
+        panel->OnPointerUp(data);
+        EXPECT_EQ(panel->IsWin(), c.win);
+        EXPECT_EQ(panel->IsLose(), c.lose);
+        EXPECT_EQ(logs.Count(LogLevel::Info, "Win"), c.win ? 1u : 0u);
+        EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), c.lose ? 1u : 0u);
+        ASSERT_NE(panel->CurrentObject(), obj);  // replaced by the remainder
+        EXPECT_NEAR(panel->CurrentObject()->CurrentSize(), c.keptLength / 8.0f, 1e-4f);
+        EXPECT_TRUE(panel->CurrentObject()->Owner().CompareTag("PlayerTag"));
+        h.Step();
+        EXPECT_FALSE(obj->IsAlive());
+    }
+}
+
+TEST(TouchPanel, AReleaseBeforeThePlaneCutsNothingAndTouchesAfterTheOutcomeDoNothing) {
+    Harness h;
+    auto panel = h.MakePanel(0.0f);
+    auto obj = h.MakeObject({-2.0f, 0, 0}, {2, 1, 1});  // its front at x = -1
+    auto hand = GameObject::Create("Hand")->TransformPtr();
+    panel->SetObject(obj, nullptr, 0.125f, 0.01f, hand, -1.5f);
+    PointerEventData data;
+    panel->OnPointerDown(data);
+    EXPECT_TRUE(obj->IsMove());
+    EXPECT_TRUE(h.manager->IsTouch());
+    panel->OnPointerUp(data);
+    EXPECT_EQ(panel->CurrentObject(), obj);  // nothing cut
+    EXPECT_FALSE(obj->IsMove());
+    EXPECT_FALSE(h.manager->IsTouch());
+
+    obj->GetTransform().SetPosition({1.0f - 1.0f, 0, 0});  // keep 1: wins
+    panel->OnPointerDown(data);
+    panel->OnPointerUp(data);
+    ASSERT_TRUE(panel->IsWin());
+    auto remainder = panel->CurrentObject();
+    panel->OnPointerDown(data);
+    EXPECT_FALSE(remainder->IsMove());
+    EXPECT_FALSE(h.manager->IsTouch());
+    panel->OnPointerUp(data);
+    EXPECT_EQ(panel->CurrentObject(), remainder);
+}
