@@ -13,6 +13,6 @@ game=build/release/app/grinder
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$game" "$@"
 else
-  echo "play: no display; running headless (screenshot: grinder-screenshot.png)"
-  exec "$game" --headless --frames 600 --screenshot grinder-screenshot.png "$@"
+  echo "play: no display; the bot plays headless (screenshot of the last frame: grinder-screenshot.png)"
+  exec "$game" --headless --autoplay --frames 1500 --screenshot grinder-screenshot.png "$@"
 fi

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug configuration and runs every test.
+# Installs what is missing, builds the tests (a debug build without debug information, quick to
+# compile) and runs every test.
 # With --asan it builds and tests the AddressSanitizer + UndefinedBehaviorSanitizer configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-preset=debug
+preset=check
 if [ "${1:-}" = "--asan" ]; then preset=asan; fi
 
 bash scripts/install-deps.sh
