@@ -36,24 +36,17 @@ Engine::Vector2 ScreenCenter(const Engine::Component& element) {
 
 }  // namespace
 
-float Autoplay::PredictedSize() const {
-    auto controller = _controller.lock();
-    if (!controller || !controller->touchPanel) return -1.0f;
-    auto object = controller->touchPanel->CurrentObject();
+float PredictCutSize(const TouchPanel& panel) {
+    auto object = panel.CurrentObject();
     if (!Engine::Exists(object)) return -1.0f;
     const Engine::GameObject& go = object->Owner();
-    auto hull = Engine::MeshSlicer::Slice(go, controller->touchPanel->SlicePosition(), {1.0f, 0.0f, 0.0f});
+    auto hull = Engine::MeshSlicer::Slice(go, panel.SlicePosition(), {1.0f, 0.0f, 0.0f});
     if (!hull || !hull->LowerHull()) return -1.0f;
-    // The world box of the lower part, as its collider would see it.
     Engine::Matrix4x4 m = go.GetTransform().LocalToWorldMatrix();
-    Engine::Bounds box;
-    bool first = true;
-    for (const auto& v : hull->LowerHull()->Vertices()) {
-        Engine::Vector3 w(m * Engine::Vector4(v, 1.0f));
-        if (first) box = Engine::Bounds(w, Engine::Vector3(0.0f));
-        else box.Encapsulate(w);
-        first = false;
-    }
+    const auto& vertices = hull->LowerHull()->Vertices();
+    if (vertices.empty()) return -1.0f;
+    Engine::Bounds box(Engine::Vector3(m * Engine::Vector4(vertices.front(), 1.0f)), Engine::Vector3(0.0f));
+    for (const auto& v : vertices) box.Encapsulate(Engine::Vector3(m * Engine::Vector4(v, 1.0f)));
     return box.extents.x * box.extents.y * box.extents.z;
 }
 
@@ -91,7 +84,7 @@ void Autoplay::Step() {
             _phase = Phase::Holding;
             return;
         case Phase::Holding: {
-            float size = PredictedSize();
+            float size = PredictCutSize(*panel);
             if (size < 0.0f) return;  // not at the plane yet
             float target = panel->TargetSize(), zone = panel->Zone();
             // Release just inside the upper half of the window, the frame the object gets there.

@@ -156,31 +156,40 @@ void Game::FeedInput(std::uint64_t frame) {
     if (_autoplay) _autoplay->Step();
 }
 
-int Game::Run() {
-    if (!LoadFirstScene()) return 1;
+bool Game::Start() {
+    if (!LoadFirstScene()) return false;
     if (!_options.screenshot.empty() && !_host) {
         Engine::Log::Error("--screenshot needs a graphics device");
-        return 1;
+        return false;
     }
-    bool fixed = _options.fixedDt.has_value() || !_host || _host->Kind() == Engine::HostKind::Headless;
-    double dt = _options.fixedDt.value_or(1.0 / 60.0);
-    auto last = std::chrono::steady_clock::now();
-    int frame = 0;
-    for (; _options.frames < 0 || frame < _options.frames; ++frame) {
-        if (_host && !_host->BeginFrame()) break;
-        FeedInput(_runtime->Time().frameCount + 1);
-        double delta = dt;
-        if (!fixed) {
-            auto now = std::chrono::steady_clock::now();
-            delta = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        _runtime->RunFrame(delta);
-        Screenshot(frame + 1, false);
-        if (_host) _host->EndFrame();
-        if (_runtime->QuitRequested()) break;
+    _fixedDelta = _options.fixedDt.has_value() || !_host || _host->Kind() == Engine::HostKind::Headless;
+    _lastFrame = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool Game::Frame() {
+    if (_host && !_host->BeginFrame()) return false;
+    FeedInput(_runtime->Time().frameCount + 1);
+    double delta = _options.fixedDt.value_or(1.0 / 60.0);
+    if (!_fixedDelta) {
+        auto now = std::chrono::steady_clock::now();
+        delta = std::chrono::duration<double>(now - _lastFrame).count();
+        _lastFrame = now;
     }
-    Screenshot(frame, true);
+    _runtime->RunFrame(delta);
+    ++_framesRun;
+    Screenshot(_framesRun, false);
+    if (_host) _host->EndFrame();
+    return !_runtime->QuitRequested();
+}
+
+void Game::Touch(const Engine::PointerInput& input) { Inject(_runtime->Time().frameCount + 1, input); }
+
+int Game::Run() {
+    if (!Start()) return 1;
+    while ((_options.frames < 0 || _framesRun < _options.frames) && Frame()) {
+    }
+    Screenshot(_framesRun, true);
     if (_autoplay) Engine::Log::Info("autoplay: {} levels won, {} lost", _autoplay->LevelsWon(), _autoplay->LevelsLost());
     _runtime->Shutdown();
     return 0;

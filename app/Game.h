@@ -7,6 +7,7 @@
 #include "app/TouchScript.h"
 #include "platform/scene/Runtime.h"
 
+#include <chrono>
 #include <memory>
 
 namespace Engine {
@@ -21,6 +22,14 @@ public:
     ~Game();
     // Runs until the frame limit or a quit; returns the process exit code.
     int Run();
+
+    // The same in steps, for tests: Start loads the first scene; Frame runs one frame (false once
+    // the window closed or the game quit); Touch queues a touch for the next frame.
+    bool Start();
+    bool Frame();
+    void Touch(const Engine::PointerInput& input);
+    Engine::Runtime& GetRuntime() { return *_runtime; }
+    const Autoplay* GetAutoplay() const { return _autoplay.get(); }
 
 private:
     void RegisterTypes();
@@ -39,6 +48,9 @@ private:
     std::unique_ptr<TouchRecorder> _recorder;
     std::vector<ScriptedTouch> _replay;
     size_t _replayNext = 0;
+    int _framesRun = 0;
+    bool _fixedDelta = true;
+    std::chrono::steady_clock::time_point _lastFrame;
 };
 
 }  // namespace App

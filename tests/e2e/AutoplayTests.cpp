@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+size_t CountLines(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find(needle) != std::string::npos) ++n;
+    return n;
+}
+}  // namespace
+
+// The exact command a person runs without a display: the bot wins every level in turn.
+TEST(Autoplay, WinsEveryLevelInTurnHeadless) {
+    auto dir = std::filesystem::temp_directory_path() / ("grinder-autoplay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    auto shot = dir / "shot.png";
+    std::string command = std::string(GRINDER_EXE) + " --headless --autoplay --fixed-dt --data-dir " + dir.string() +
+                          " --frames 6000 --screenshot " + shot.string() + " > " + (dir.string() + ".out") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dir.string() + ".out");
+    std::string log = Slurp(dir / "grinder.log");
+    int levels = 0;
+    while (std::filesystem::exists(std::string(GRINDER_CONTENT_DIR) + "/Resources/Levels/LevelWrap_" + std::to_string(levels) + ".json")) ++levels;
+    EXPECT_GE(CountLines(log, "autoplay: level "), static_cast<size_t>(levels));
+    EXPECT_EQ(CountLines(log, " lost"), 0u) << log;
+    EXPECT_GE(CountLines(log, "[info] Win"), static_cast<size_t>(levels));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_NE(Slurp(dir / "config" / "preferences.json").find("CurrentLevel"), std::string::npos);
+    std::string events = Slurp(dir / "analytics" / "events.jsonl");
+    EXPECT_GE(CountLines(events, "\"level_end\""), static_cast<size_t>(levels));
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(dir.string() + ".out");
+}

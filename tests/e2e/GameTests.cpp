@@ -1,0 +1,137 @@
+#include "GameFixture.h"
+
+#include "gameplay/ObjectPart.h"
+#include "platform/ui/Text.h"
+
+#include <fstream>
+
+using namespace E2E;
+using Engine::LogLevel;
+
+namespace {
+int LevelCount() {
+    int n = 0;
+    while (std::filesystem::exists(std::string(GRINDER_CONTENT_DIR) + "/Resources/Levels/LevelWrap_" + std::to_string(n) + ".json")) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(GameFixture, TheFirstRunPlaysLevelZeroAndReportsItsStart) {
+    StartGame();
+    auto controller = Controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->CurrentLevelIndex(), 0);
+    int id = controller->CurrentLevel()->LevelId();
+    EXPECT_EQ(controller->levelText->text, "LEVEL " + std::to_string(id + 1));
+    auto events = Engine::GameAnalyticsSdk::Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "level_start");
+    EXPECT_EQ(events.back().value, static_cast<float>(id));
+    // The hand starts beside the object, as the level says.
+    auto object = controller->LevelObject();
+    EXPECT_NEAR(controller->hand->Position().x - object->GetTransform().Position().x, controller->CurrentLevel()->HandOffset().x, 1e-4f);
+}
+
+TEST_F(GameFixture, AReleaseBeforeThePlaneCutsNothingAndTheNextTouchPushesOn) {
+    StartGame();
+    auto object = Panel()->CurrentObject();
+    float x0 = object->GetTransform().Position().x;
+    Hold();
+    Frames(3);
+    Release();
+    Frames(1);
+    EXPECT_EQ(Panel()->CurrentObject(), object);
+    EXPECT_FALSE(Panel()->IsWin() || Panel()->IsLose());
+    float x1 = object->GetTransform().Position().x;
+    EXPECT_GT(x1, x0);
+    Hold();
+    Frames(3);
+    EXPECT_GT(object->GetTransform().Position().x, x1);
+}
+
+TEST_F(GameFixture, ACutInsideTheToleranceWinsAndLaterTouchesDoNothing) {
+    StartGame();
+    auto panel = Panel();
+    float target = panel->TargetSize(), zone = panel->Zone();
+    ASSERT_TRUE(HoldUntilCutSize([&](float s) { return std::fabs(s - target) <= zone * 0.5f; }));
+    EXPECT_TRUE(panel->IsWin());
+    EXPECT_EQ(logs.Count(LogLevel::Info, "Win"), 1u);
+    auto remainder = panel->CurrentObject();
+    float x = remainder->GetTransform().Position().x;
+    Hold();
+    Frames(10);
+    Release();
+    Frames(1);
+    EXPECT_EQ(remainder->GetTransform().Position().x, x);
+    EXPECT_EQ(panel->CurrentObject(), remainder);
+    EXPECT_EQ(logs.Count(LogLevel::Info, "Win"), 1u);
+}
+
+TEST_F(GameFixture, PushingTooFarLosesAndStoppingShortPlaysOn) {
+    StartGame();
+    auto panel = Panel();
+    float target = panel->TargetSize(), zone = panel->Zone();
+    // A cut that leaves clearly more than the window: no outcome, and play goes on.
+    ASSERT_TRUE(HoldUntilCutSize([&](float s) { return s > target + zone * 1.5f; }));
+    EXPECT_FALSE(panel->IsWin() || panel->IsLose());
+    EXPECT_NE(panel->CurrentObject(), Controller()->LevelObject());
+    // Then far below it.
+    ASSERT_TRUE(HoldUntilCutSize([&](float s) { return s < target - zone * 1.5f; }));
+    EXPECT_TRUE(panel->IsLose());
+    EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
+}
+
+TEST_F(GameFixture, NextStoresTheFollowingLevelAndWrapsAfterTheLast) {
+    int levels = LevelCount();
+    ASSERT_GE(levels, 8);
+    StartGame(levels - 1);
+    int lastId = Controller()->CurrentLevel()->LevelId();
+    PressNext();
+    Frames(2);
+    EXPECT_EQ(Engine::Preferences::GetInt("CurrentLevel", -1), 0);
+    EXPECT_EQ(Controller()->CurrentLevelIndex(), 0);
+    bool ended = false;
+    for (const auto& e : Engine::GameAnalyticsSdk::Events())
+        if (e.name == "level_end") ended = e.value == static_cast<float>(lastId);
+    EXPECT_TRUE(ended);
+    PressNext();
+    Frames(2);
+    EXPECT_EQ(Engine::Preferences::GetInt("CurrentLevel", -1), 1);
+}
+
+TEST_F(GameFixture, AStoredIndexWithoutALevelStartsLevelZeroWithAWarning) {
+    StartGame(999);
+    EXPECT_EQ(Controller()->CurrentLevelIndex(), 0);
+    EXPECT_EQ(logs.Texts(LogLevel::Warning).size() >= 1, true);
+}
+
+TEST_F(GameFixture, APieceGroundAwayIsRemovedAndThePenTurnsBackToTheLevelsColour) {
+    StartGame();
+    auto controller = Controller();
+    auto object = controller->LevelObject();
+    size_t pieces = object->ObjectParts()->size();
+    ASSERT_GT(pieces, 0u);
+    Hold();
+    ASSERT_TRUE(RunUntil([&] { return object->ObjectParts()->size() < pieces; }, 3000));
+    Frames(1);
+    EXPECT_TRUE(object->Pen()->color == controller->CurrentLevel()->MainColor());
+}
+
+TEST_F(GameFixture, TheHandFollowsTheObjectAndIsCutAtThePlane) {
+    StartGame();
+    auto controller = Controller();
+    auto panel = Panel();
+    auto hand = panel->CurrentHand();
+    auto object = panel->CurrentObject();
+    float offset = controller->HandOffsetX();
+    Hold();
+    Frames(30);
+    EXPECT_NEAR(hand->Position().x - object->GetTransform().Position().x, offset, 1e-3f);
+    // Push until the hand reaches the plane, then release: the hand is cut too.
+    ASSERT_TRUE(RunUntil([&] { return hand->Position().x + 0.05f > panel->SlicePosition().x; }, 5000));
+    Frames(5);
+    Release();
+    Frames(1);
+    EXPECT_NE(panel->CurrentHand(), hand);
+    EXPECT_TRUE(panel->CurrentHand()->Owner().CompareTag("PlayerHand"));
+}
