@@ -14,6 +14,7 @@
 #include "platform/io/Resources.h"
 #include "platform/particles/ParticleSystems.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/demo/PhysicsDemo.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderResources.h"
 #include "platform/render/RenderSystem.h"
@@ -78,6 +79,7 @@ void Game::RegisterTypes() {
     RegisterGameplayTypes();
     Demo::RegisterDemoTypes();
     UIDemo::RegisterUIDemoTypes();
+    Demo::RegisterPhysicsDemoTypes();
 }
 
 void Game::CreateHost() {

@@ -70,7 +70,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    std::weak_ptr<PhysicsWorld> _world;  // the world this collider is in, while it is in one
+    mutable std::weak_ptr<PhysicsWorld> _world;  // the world this collider is in, while it is in one
 };
 
 class BoxCollider : public Collider {

@@ -290,7 +290,7 @@ void PhysicsWorld::Remove(const Collider& collider) {
     // The pairs it was in stay recorded and end at the next step.
     _impl->Detach(**it);
     entries.erase(it);
-    const_cast<Collider&>(collider)._world.reset();
+    collider._world.reset();
 }
 
 void PhysicsWorld::Step() {

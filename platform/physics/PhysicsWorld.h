@@ -32,11 +32,12 @@
 // End; an exception a hook throws is logged and the other hooks still run.
 //
 // Leaving the world: a collider leaves when it is disabled, its object is deactivated, or it is
-// destroyed. Its touching pairs then end at the next step: the other side receives
-// OnCollisionEnd (with no contact points, naming the collider that left, which is safe to touch
-// and reads as destroyed when it was). The side that left is told too only while its object is
-// still active (a disabled collider on an active object); a deactivated or destroyed side hears
-// nothing.
+// destroyed (its object included). Its touching pairs then end at the next step: the other
+// side receives OnCollisionEnd with no contact points, naming the collider that left (safe to
+// touch; it reads as destroyed when it was). On the side that left, only objects that are still
+// alive and active hear the end: the collider's own object when just the collider was disabled,
+// and its rigid body's object when that is another, still active object. A deactivated or
+// destroyed object hears nothing.
 #include <cstddef>
 #include <memory>
 

@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
+#include "platform/math/MathFields.h"
 #include "platform/scene/SceneTypes.h"
 
 namespace Engine {
@@ -27,7 +28,7 @@ void RegisterRenderTypes() {
 
         auto camera = RegisterComponent<Camera>(r, "Engine.Camera").Base<Component>();
         camera.Field("clearFlags", &Camera::clearFlags);
-        AddColorField(camera, "backgroundColor", &Camera::backgroundColor);
+        camera.Field("backgroundColor", &Camera::backgroundColor);
         camera.Field("cullingMask", &Camera::cullingMask)
             .Field("orthographic", &Camera::orthographic)
             .Field("orthographicSize", &Camera::orthographicSize)
@@ -43,7 +44,7 @@ void RegisterRenderTypes() {
 
         auto light = RegisterComponent<Light>(r, "Engine.Light").Base<Component>();
         light.Field("type", &Light::type);
-        AddColorField(light, "color", &Light::color);
+        light.Field("color", &Light::color);
         light.Field("intensity", &Light::intensity);
     });
 }

@@ -25,26 +25,4 @@ namespace Engine {
 // Registers the types above once per process (after the scene layer's own types).
 void RegisterRenderTypes();
 
-// Adds a colour field read from [r, g, b(, a)] to a registered type.
-template <typename T>
-void AddColorField(TypeBuilderT<T>& builder, const std::string& name, Color T::*member) {
-    FieldInfo f;
-    f.name = name;
-    f.typeName = "Engine.Color";
-    f.kind = FieldKind::Color;
-    f.read = [member](void* instance, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-        float c[4] = {0, 0, 0, 1};
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) ctx.Fail("expected numbers in the colour");
-            c[i] = j[i].get<float>();
-        }
-        static_cast<T*>(instance)->*member = Color(c[0], c[1], c[2], c[3]);
-    };
-    f.copy = [member](const void* s, void* d, CopyContext&) {
-        static_cast<T*>(d)->*member = static_cast<const T*>(s)->*member;
-    };
-    builder.Info().fields.push_back(std::move(f));
-}
-
 }  // namespace Engine

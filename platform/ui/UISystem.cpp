@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Runtime.h"
+#include "platform/math/MathFields.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIFields.h"
 
 namespace Engine {
 
@@ -52,16 +52,16 @@ void RegisterEnums(TypeRegistry& r) {
 
 void RegisterLayout(TypeRegistry& r) {
     auto rect = RegisterComponent<RectTransform>(r, "Engine.RectTransform").Base<Component>();
-    UIFields::AddVector2(rect, "anchorMin", &RectTransform::anchorMin);
-    UIFields::AddVector2(rect, "anchorMax", &RectTransform::anchorMax);
-    UIFields::AddVector2(rect, "anchoredPosition", &RectTransform::anchoredPosition);
-    UIFields::AddVector2(rect, "sizeDelta", &RectTransform::sizeDelta);
-    UIFields::AddVector2(rect, "pivot", &RectTransform::pivot);
+    rect.Field("anchorMin", &RectTransform::anchorMin);
+    rect.Field("anchorMax", &RectTransform::anchorMax);
+    rect.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    rect.Field("sizeDelta", &RectTransform::sizeDelta);
+    rect.Field("pivot", &RectTransform::pivot);
 
     RegisterComponent<Canvas>(r, "Engine.Canvas").Base<Component>().Field("sortingOrder", &Canvas::sortingOrder);
     auto scaler = RegisterComponent<CanvasScaler>(r, "Engine.CanvasScaler").Base<Component>();
     scaler.Field("uiScaleMode", &CanvasScaler::uiScaleMode).Field("scaleFactor", &CanvasScaler::scaleFactor);
-    UIFields::AddVector2(scaler, "referenceResolution", &CanvasScaler::referenceResolution);
+    scaler.Field("referenceResolution", &CanvasScaler::referenceResolution);
     scaler.Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
     RegisterComponent<CanvasGroup>(r, "Engine.CanvasGroup")
@@ -75,11 +75,11 @@ void RegisterLayout(TypeRegistry& r) {
 void RegisterGraphics(TypeRegistry& r) {
     auto sprite = r.Register<Sprite>("Engine.Sprite").Base<Object>();
     sprite.Field("texture", &Sprite::texture);
-    UIFields::AddVectorField<Sprite, Vector4, 4>(sprite, "rect", &Sprite::rect, "Engine.Vector4", 4);
-    UIFields::AddVectorField<Sprite, Vector4, 4>(sprite, "border", &Sprite::border, "Engine.Vector4", 4);
+    sprite.Field("rect", &Sprite::rect);
+    sprite.Field("border", &Sprite::border);
 
     auto graphic = RegisterComponent<Graphic>(r, "Engine.Graphic").Base<Component>();
-    AddColorField(graphic, "color", &Graphic::color);
+    graphic.Field("color", &Graphic::color);
     graphic.Field("material", &Graphic::material).Field("raycastTarget", &Graphic::raycastTarget);
     RegisterComponent<Image>(r, "Engine.Image")
         .Base<Graphic>()
@@ -102,9 +102,9 @@ void RegisterGraphics(TypeRegistry& r) {
 
 void RegisterControls(TypeRegistry& r) {
     auto colors = r.Register<ColorBlock>("Engine.ColorBlock");
-    AddColorField(colors, "normalColor", &ColorBlock::normalColor);
-    AddColorField(colors, "pressedColor", &ColorBlock::pressedColor);
-    AddColorField(colors, "disabledColor", &ColorBlock::disabledColor);
+    colors.Field("normalColor", &ColorBlock::normalColor);
+    colors.Field("pressedColor", &ColorBlock::pressedColor);
+    colors.Field("disabledColor", &ColorBlock::disabledColor);
     colors.Field("colorMultiplier", &ColorBlock::colorMultiplier);
 
     RegisterComponent<Selectable>(r, "Engine.Selectable")

@@ -7,6 +7,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/math/MathFields.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/scene/Time.h"
 #include "platform/slicing/MeshSlicer.h"
@@ -119,25 +120,6 @@ void SliceOnStart::OnFirstFrame() {
     self.SetActive(false);
 }
 
-namespace {
-
-template <typename T>
-void AddVector3(TypeBuilderT<T>& builder, const std::string& name, Vector3 T::*member) {
-    FieldInfo f;
-    f.name = name;
-    f.typeName = "Engine.Vector3";
-    f.kind = FieldKind::Vector;
-    f.read = [member](void* instance, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            ctx.Fail("expected a vector [x, y, z]");
-        static_cast<T*>(instance)->*member = Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-    };
-    f.copy = [member](const void* s, void* d, CopyContext&) { static_cast<T*>(d)->*member = static_cast<const T*>(s)->*member; };
-    builder.Info().fields.push_back(std::move(f));
-}
-
-}  // namespace
-
 void RegisterPhysicsDemoTypes() {
     RegisterPhysicsTypes();
     TypeRegistry::Instance().RegisterModule("PhysicsDemo", [](TypeRegistry& r) {
@@ -155,9 +137,9 @@ void RegisterPhysicsDemoTypes() {
         RegisterComponent<Turner>(r, "Demo.Turner").Base<Component>().Field("degreesPerSecond", &Turner::degreesPerSecond);
         RegisterComponent<ContactLogger>(r, "Demo.ContactLogger").Base<Component>().Field("stayEvery", &ContactLogger::stayEvery);
         auto slice = RegisterComponent<SliceOnStart>(r, "Demo.SliceOnStart").Base<Component>();
-        AddVector3(slice, "planeOffset", &SliceOnStart::planeOffset);
-        AddVector3(slice, "planeNormal", &SliceOnStart::planeNormal);
-        AddVector3(slice, "upperShift", &SliceOnStart::upperShift);
+        slice.Field("planeOffset", &SliceOnStart::planeOffset);
+        slice.Field("planeNormal", &SliceOnStart::planeNormal);
+        slice.Field("upperShift", &SliceOnStart::upperShift);
         slice.Field("crossSection", &SliceOnStart::crossSection);
     });
 }

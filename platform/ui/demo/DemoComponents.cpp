@@ -3,6 +3,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
+#include "platform/math/MathFields.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIFields.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UITweens.h"
 
@@ -233,8 +233,8 @@ void RegisterUIDemoTypes() {
             .Field("handle", &SwitchVisual::handle)
             .Field("track", &SwitchVisual::track)
             .Field("duration", &SwitchVisual::duration);
-        Engine::AddColorField(sw, "onColor", &SwitchVisual::onColor);
-        Engine::AddColorField(sw, "offColor", &SwitchVisual::offColor);
+        sw.Field("onColor", &SwitchVisual::onColor);
+        sw.Field("offColor", &SwitchVisual::offColor);
         RegisterComponent<PressScale>(r, "UIDemo.PressScale")
             .Base<Engine::Component>()
             .Field("pressedScale", &PressScale::pressedScale)
@@ -245,7 +245,7 @@ void RegisterUIDemoTypes() {
             .Field("radius", &RoundedCorners::radius);
         auto spinner = RegisterComponent<Spinner>(r, "UIDemo.Spinner").Base<Engine::Component>();
         spinner.Field("degreesPerSecond", &Spinner::degreesPerSecond);
-        Engine::UIFields::AddVector3(spinner, "axis", &Spinner::axis);
+        spinner.Field("axis", &Spinner::axis);
     });
 }
 

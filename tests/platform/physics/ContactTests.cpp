@@ -193,6 +193,22 @@ TEST_F(ContactLeavingTest, DestroyedColliderEndsThePairForTheOtherSideOnly) {
     EXPECT_EQ(world->ColliderCount(), 1u);
 }
 
+TEST_F(ContactLeavingTest, ADestroyedPieceEndsItsContactForTheBodyObjectToo) {
+    auto root = GameObject::Create("Root");
+    root->AddComponent<Rigidbody>();
+    auto piece = Box("Piece", Vector3(0, 0, 0));
+    piece->GetTransform().SetParent(&root->GetTransform());
+    auto grinder = Box("Grinder", Vector3(0.5f, 0, 0));
+    Record(root);
+    Record(piece);
+    Record(grinder);
+    Step();
+    log.clear();
+    DestroyImmediate(piece);
+    Step();
+    EXPECT_EQ(Summary(), (std::vector<std::string>{"Root:end:Grinder", "Grinder:end:Root"}));
+}
+
 TEST_F(ContactLeavingTest, ColliderDestroyedImmediatelyInsideAContactHook) {
     // B's start hook destroys A at once; A's side of the same pair was told first (older).
     class Killer : public Component {

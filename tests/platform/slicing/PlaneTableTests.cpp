@@ -173,6 +173,30 @@ TEST(CutSubMeshes, TheCapJoinsTheNamedSubMeshOrComesLast) {
     EXPECT_NEAR(Volume(*merged->lower), 0.5, 1e-6);
 }
 
+// The plane runs along the equator's edges: no face is split, the faces below end on the plane.
+// Octahedron with corners at distance 1 on the axes: volume 4/3, equator square of area 2.
+TEST(CutShapes, OctahedronAlongItsEquatorEdges) {
+    std::vector<Vector3> corners = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        std::uint32_t a = i, b = (i + 1) % 4;
+        for (std::uint32_t k : {4u, b, a, 5u, a, b}) indices.push_back(k);
+    }
+    auto octahedron = std::make_shared<Mesh>();
+    octahedron->SetVertices(corners);
+    octahedron->SetTriangles(indices);
+    ASSERT_NEAR(Volume(*octahedron), 4.0 / 3.0, 1e-6) << "faces look outwards";
+    auto slice = SliceMesh(*octahedron, Plane(Vector3(0, 1, 0), 0.0f));
+    ASSERT_TRUE(slice);
+    EXPECT_EQ(slice->lower->GetTriangles(0).size(), 12u) << "four whole faces";
+    EXPECT_EQ(UnmatchedEdges(*slice->lower), 0);
+    EXPECT_EQ(UnmatchedEdges(*slice->upper), 0);
+    EXPECT_NEAR(Volume(*slice->lower), 2.0 / 3.0, 1e-6);
+    CapStats cap = Cap(*slice->lower, 1, Vector3(0, 1, 0));
+    EXPECT_NEAR(cap.area, 2.0, 1e-6);
+    EXPECT_LE(cap.wrongArea, 0.0);
+}
+
 // A torus ring of radius 2 and tube 0.5; the horizontal middle cut is an annulus
 // (pi * (2.5^2 - 1.5^2) = 4 pi for a round tube; a bit less for the polygon), the vertical one
 // two separate discs.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace SliceTest {
 namespace {
@@ -65,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"RingWithAHole", {"####", "#..#", "#..#", "####"}},
                       ShapeCase{"TwoHoles", {"#####", "#.#.#", "#####"}},
                       ShapeCase{"IslandInAHole", {"#####", "#...#", "#.#.#", "#...#", "#####"}},
+                      // Holes in rows and columns: bridges meet earlier bridges' doubled corners.
+                      ShapeCase{"ManyHolesInRows", {"#########", "#.#.#.#.#", "#########", "#.#.#.#.#", "#########",
+                                                    "#.#.#.#.#", "#########"}},
+                      ShapeCase{"LongHolesSideBySide", {"#######", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#######"}},
                       ShapeCase{"SeparatePieces", {"##..#", "##..#", ".....", "###.."}},
                       ShapeCase{"RingBesideABlock", {"###..##", "#.#..##", "###...."}}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
@@ -122,6 +127,41 @@ TEST(Triangulator, DegenerateLoopsNeverHang) {
         int clockwise = 0;
         double area = TotalArea(pts, tris, &clockwise);
         EXPECT_LE(area, 1.0 + 1e-12);
+    }
+}
+
+TEST(Triangulator, RandomStarsWithHolesAreCoveredExactlyOnce) {
+    // Star-shaped outlines (random radius per angle, never below 1) with up to four small
+    // square holes well inside radius 1: the triangles must cover outline minus holes exactly.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> radius(1.0, 3.0);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<Point2> pts;
+        std::vector<std::vector<std::uint32_t>> loops(1);
+        int corners = 5 + round * 3;
+        for (int i = 0; i < corners; ++i) {
+            double a = 6.283185307179586 * i / corners, r = radius(random);
+            loops[0].push_back(static_cast<std::uint32_t>(pts.size()));
+            pts.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        double expected = SignedArea2(pts, loops[0]) / 2.0;
+        int holes = round % 5;
+        const double centres[4][2] = {{-0.4, -0.4}, {0.4, -0.4}, {0.4, 0.4}, {-0.4, 0.4}};
+        for (int h = 0; h < holes; ++h) {
+            double cx = centres[h][0], cy = centres[h][1], s = 0.15;
+            std::vector<std::uint32_t> hole;
+            for (Point2 p : {Point2{cx - s, cy - s}, Point2{cx - s, cy + s}, Point2{cx + s, cy + s}, Point2{cx + s, cy - s}}) {
+                hole.push_back(static_cast<std::uint32_t>(pts.size()));
+                pts.push_back(p);
+            }
+            loops.push_back(hole);  // clockwise
+            expected -= 4 * s * s;
+        }
+        auto tris = TriangulatePolygons(pts, loops);
+        int clockwise = 0;
+        EXPECT_NEAR(TotalArea(pts, tris, &clockwise), expected, 1e-9 * expected) << "round " << round;
+        EXPECT_EQ(clockwise, 0) << "round " << round;
+        EXPECT_EQ(tris.size(), static_cast<size_t>(corners + 4 * holes - 2 + 2 * holes)) << "round " << round;
     }
 }
 

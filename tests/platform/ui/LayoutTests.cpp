@@ -136,7 +136,7 @@ TEST_F(RectLayoutFollow, SceneFieldsLoadAndBadVectorsNameTheField) {
         FAIL() << "no error";
     } catch (const Engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("anchorMin"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("expected a vector [x, y]"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("expected [x, y]"), std::string::npos) << e.what();
     }
 }
 
