@@ -1,6 +1,7 @@
 # Shared build settings and helpers for every module.
 
 set(GRINDER_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Folder of the authored content")
+set(GRINDER_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH "Folder of the test files written by peers")
 
 add_library(grinder_warnings INTERFACE)
 target_compile_options(grinder_warnings INTERFACE -Wall -Wextra -fexceptions)
@@ -20,17 +21,24 @@ function(grinder_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} grinder_warnings)
 endfunction()
 
-# grinder_test(NAME <target> SOURCES ... DEPS ...)
-# One GoogleTest executable per module, registered with CTest test by test.
+# grinder_test(NAME <target> SOURCES ... DEPS ... [GL])
+# One GoogleTest executable per module, registered with CTest test by test. GL marks executables
+# that make a graphics context (see tests/support/NoLeakCheck.cpp for what that changes under the
+# sanitizers).
 function(grinder_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
+  if(ARG_GL AND GRINDER_SANITIZE)
+    target_sources(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
+  endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock grinder_warnings)
   target_compile_definitions(${ARG_NAME} PRIVATE GRINDER_CONTENT_DIR="${GRINDER_CONTENT_DIR}"
-                                                 GRINDER_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+                                                 GRINDER_TESTDATA_DIR="${GRINDER_TESTDATA_DIR}")
+  # One variable only: the discovered tests' properties are passed on word by word, so a list
+  # would not survive.
   gtest_discover_tests(${ARG_NAME}
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=3.0;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=3.0"
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # Folders to leave out of the build (a semicolon list of paths relative to the source root);
