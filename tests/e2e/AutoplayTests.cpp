@@ -27,14 +27,14 @@ TEST(Autoplay, WinsEveryLevelInTurnHeadless) {
     auto dir = std::filesystem::temp_directory_path() / ("grinder-autoplay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     auto shot = dir / "shot.png";
-    std::string command = std::string(GRINDER_EXE) + " --headless --autoplay --fixed-dt --data-dir " + dir.string() +
-                          " --frames 6000 --screenshot " + shot.string() + " > " + (dir.string() + ".out") + " 2>&1";
+    std::string command = std::string(GRINDER_EXE) + " --headless --autoplay --fixed-dt --width 270 --height 480 --data-dir " + dir.string() +
+                          " --frames 2000 --screenshot " + shot.string() + " > " + (dir.string() + ".out") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dir.string() + ".out");
     std::string log = Slurp(dir / "grinder.log");
     int levels = 0;
     while (std::filesystem::exists(std::string(GRINDER_CONTENT_DIR) + "/Resources/Levels/LevelWrap_" + std::to_string(levels) + ".json")) ++levels;
-    EXPECT_GE(CountLines(log, "autoplay: level "), static_cast<size_t>(levels));
-    EXPECT_EQ(CountLines(log, " lost"), 0u) << log;
+    EXPECT_GE(CountLines(log, "] autoplay: level "), static_cast<size_t>(levels));
+    EXPECT_EQ(CountLines(log, "won, 0 lost"), 1u) << log;
     EXPECT_GE(CountLines(log, "[info] Win"), static_cast<size_t>(levels));
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_NE(Slurp(dir / "config" / "preferences.json").find("CurrentLevel"), std::string::npos);

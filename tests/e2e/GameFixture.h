@@ -29,6 +29,8 @@ protected:
         App::Options options;
         options.headless = true;
         options.fixedDt = 1.0 / 60.0;
+        options.width = 270;  // a small screen keeps the software renderer quick
+        options.height = 480;
         options.dataDir = dataDir.string();
         options.level = level;
         Engine::Preferences::Reload();

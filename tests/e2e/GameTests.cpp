@@ -126,9 +126,12 @@ TEST_F(GameFixture, TheHandFollowsTheObjectAndIsCutAtThePlane) {
     float offset = controller->HandOffsetX();
     Hold();
     Frames(30);
-    EXPECT_NEAR(hand->Position().x - object->GetTransform().Position().x, offset, 1e-3f);
+    // The panel may move the hand before or after the object moves in a frame: one frame's step.
+    EXPECT_NEAR(hand->Position().x - object->GetTransform().Position().x, offset, object->CurrentSpeed() / 60.0f + 1e-3f);
     // Push until the hand reaches the plane, then release: the hand is cut too.
-    ASSERT_TRUE(RunUntil([&] { return hand->Position().x + 0.05f > panel->SlicePosition().x; }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return hand->Position().x + 0.05f > panel->SlicePosition().x; }, 5000))
+        << "hand at " << hand->Position().x << ", plane at " << panel->SlicePosition().x << ", object at "
+        << object->GetTransform().Position().x << ", moving " << object->IsMove();
     Frames(5);
     Release();
     Frames(1);

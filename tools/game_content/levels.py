@@ -1,0 +1,397 @@
+"""The eight levels: each object's shape, pieces, looks and tuning.
+
+Every object is built in its own local space: x along the push (the front, towards the grinder,
+at +x), y up with the table top at y = 0, z across. The level file places the object so that its
+front starts GAP short of the cutting plane.
+
+Tuning per level:
+  speed     the object's startSpeed, world units per second
+  keep      share of the body's length (from its back) that a perfect cut keeps
+  window    seconds during which a release wins (the size passes through target +- zone)
+The generator turns these into targetValue and zoneValue from the real mesh (see make_levels.py).
+"""
+import math
+
+import meshlib as ml
+
+SLICE_X = 1.0   # world x of the cutting plane (the slicer marker, the grinder's face)
+GAP = 0.3       # the object's front starts this far short of the plane
+
+
+def _ccw(section):
+    area = 0.0
+    for i in range(len(section)):
+        a, b = section[i], section[(i + 1) % len(section)]
+        area += a[0] * b[1] - b[0] * a[1]
+    return section if area > 0 else list(reversed(section))
+
+
+def loaf_section(n, half_h, half_w):
+    """Outline of a loaf in (y, z): a domed top, near-vertical sides and a flat, rounded bottom;
+    y from 0 to 2 * half_h."""
+    pts = []
+    for i in range(n):
+        t = 2 * math.pi * i / n
+        c, s = math.cos(t), math.sin(t)
+        p = 2.6 if s >= 0 else 6.0  # dome above, flat below
+        z = half_w * math.copysign(abs(c) ** (2.0 / p), c)
+        y = math.copysign(abs(s) ** (2.0 / p), s)
+        y = half_h + (y * half_h * 1.0 if s >= 0 else y * half_h)
+        pts.append((y, z))
+    return _ccw(pts)
+
+
+def lathe_x(profile, segments, group, yc, **kw):
+    """A lathe about the line y = yc, z = 0 along x."""
+    stations = [(t, r, r, yc, 0.0) for t, r in profile]
+    return ml.loft(ml.circle(segments), stations, group, axis="x", **kw)
+
+
+def piece(name, mesh, material, effect, colour):
+    return {"name": name, "mesh": mesh, "material": material, "effect": effect, "colour": colour}
+
+
+# ------------------------------------------------------------------------------------ levels
+
+def bread():
+    L, half_h, half_w = 2.3, 0.46, 0.56
+    sec = loaf_section(32, half_h, half_w)
+    ends = [(-L / 2, 0.70), (-L / 2 + 0.05, 0.86), (-L / 2 + 0.15, 0.96), (-L / 2 + 0.32, 1.0),
+            (L / 2 - 0.32, 1.0), (L / 2 - 0.15, 0.96), (L / 2 - 0.05, 0.86), (L / 2, 0.70)]
+    # The outline's bottom is at y = 0, so the rounded ends shrink towards it and stay on the table.
+    stations = [(t, s, s, 0.0, 0.0) for t, s in ends]
+    body = ml.loft(sec, stations, "Crust", axis="x", u_repeat=2.0, v_along=0.6)
+    top = 2 * half_h
+    butter = ml.loft(ml.rectangle(0.05, 0.2, rounding=0.03), [(0.45, 1, 1, top + 0.02, 0.0), (0.8, 1, 1, top + 0.02, 0.0)],
+                     "Butter", axis="x")
+    jam = ml.uv_sphere((0.12, top - 0.01, 0.18), (0.2, 0.07, 0.17), "Jam", rings=8, segments=14)
+    seeds = ml.Mesh()
+    for x, z in [(-0.2, -0.25), (-0.05, 0.05), (0.1, -0.32), (-0.3, 0.2), (0.25, 0.32)]:
+        seeds.append(ml.uv_sphere((x, top, z), (0.05, 0.025, 0.035), "Seeds", rings=4, segments=8))
+    return {
+        "id": "Bread", "title": "Bread loaf", "body": body,
+        "materials": {"Crust": "Bread_Crust"},
+        "cut": "Bread_Crumb",
+        "pieces": [piece("Butter", butter, "Bread_Butter", "chips", "#f6dc6a"),
+                   piece("Jam", jam, "Bread_Jam", "splash", "#c8162c"),
+                   piece("Seeds", seeds, "Bread_Seeds", "chips", "#efe1b8")],
+        "grind": "#d99a4e", "main": "#b8742f", "speed": 0.75, "keep": 0.56, "window": 0.6,
+        "pen": {"radius": 14, "opacity": 0.9, "smoothTip": True, "smoothTipExponent": 1.5},
+    }
+
+
+def carrot():
+    yc = 0.42
+    prof = [(-1.2, 0.22), (-1.17, 0.33), (-1.1, 0.40), (-0.95, 0.42), (-0.6, 0.40), (-0.2, 0.35), (0.2, 0.28),
+            (0.5, 0.215)]
+    body = lathe_x(prof, 24, "Carrot", yc, v_along=3.0)
+    # The green crown at the back, where the leaves were cut off.
+    crown = lathe_x([(-1.32, 0.05), (-1.28, 0.16), (-1.2, 0.2), (-1.16, 0.2)], 16, "Leaves", yc)
+    body.append(crown)
+    tip_a = lathe_x([(0.5, 0.215), (0.72, 0.16), (0.86, 0.12)], 24, "TipA", yc)
+    tip_b = lathe_x([(0.86, 0.12), (1.02, 0.07), (1.15, 0.02)], 24, "TipB", yc)
+    return {
+        "id": "Carrot", "title": "Carrot", "body": body,
+        "materials": {"Carrot": "Carrot_Skin", "Leaves": "Carrot_Leaves"},
+        "cut": "Carrot_Cut",
+        "pieces": [piece("TipBig", tip_a, "Carrot_Skin", "chips", "#ff8a1e"),
+                   piece("TipSmall", tip_b, "Carrot_Tip", "chips", "#ffb347")],
+        "grind": "#ff7a12", "main": "#e8650c", "speed": 0.7, "keep": 0.52, "window": 0.55,
+        "pen": {"radius": 10, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+    }
+
+
+def log():
+    yc, r = 0.5, 0.5
+    prof = []
+    for i in range(13):
+        x = -1.2 + 2.4 * i / 12
+        bump = 0.025 * math.sin(i * 2.1) + 0.015 * math.cos(i * 3.7)
+        prof.append((x, r + bump))
+    body = lathe_x(prof, 28, "Bark", yc, u_repeat=3.0, v_along=0.8, smooth_angle=70)
+    # A short branch stub on the near side (part of the log).
+    stub = ml.lathe([(0.0, 0.1), (0.25, 0.085), (0.28, 0.06)], 10, "Bark", axis="z")
+    ml.rotate(stub, "y", 180)
+    body.append(stub.translate((-0.45, yc + 0.12, -(r - 0.08))))
+    top = yc + r
+    cap1 = ml.uv_sphere((0.72, top + 0.16, 0.1), (0.2, 0.11, 0.2), "Cap", rings=8, segments=16)
+    cap1.append(ml.lathe([(top - 0.08, 0.07), (top + 0.12, 0.06)], 10, "Stem", axis="y").translate((0.72, 0.0, 0.1)))
+    cap2 = ml.uv_sphere((0.3, top + 0.11, -0.18), (0.14, 0.08, 0.14), "Cap", rings=8, segments=14)
+    cap2.append(ml.lathe([(top - 0.08, 0.05), (top + 0.06, 0.045)], 10, "Stem", axis="y").translate((0.3, 0.0, -0.18)))
+    moss = ml.uv_sphere((0.95, yc + 0.28, -0.3), (0.22, 0.16, 0.16), "Moss", rings=8, segments=14)
+    return {
+        "id": "Log", "title": "Log", "body": body,
+        "materials": {"Bark": "Log_Bark"},
+        "cut": "Log_Rings",
+        "pieces": [piece("RedMushroom", cap1, ["Log_MushroomCap", "Log_MushroomStem"], "chips", "#e03a2e"),
+                   piece("BrownMushroom", cap2, ["Log_MushroomCap2", "Log_MushroomStem"], "chips", "#c98b4a"),
+                   piece("Moss", moss, "Log_Moss", "dust", "#5fae3c")],
+        "grind": "#8a5a33", "main": "#6b4426", "speed": 0.9, "keep": 0.6, "window": 0.5,
+        "pen": {"radius": 18, "opacity": 0.8, "smoothTip": True, "smoothTipExponent": 0.8},
+    }
+
+
+def cake():
+    r, h = 0.95, 0.7
+    stations = [(0.0, r, r, 0.0, 0.0), (h * 0.78, r, r, 0.0, 0.0), (h, r * 1.01, r * 1.01, 0.0, 0.0),
+                (h + 0.04, r * 0.96, r * 0.96, 0.0, 0.0), (h + 0.06, r * 0.86, r * 0.86, 0.0, 0.0)]
+    body = ml.loft(ml.circle(36), stations, ["Sponge", "Icing", "Icing", "Icing"], axis="y",
+                   cap_groups=("Sponge", "Icing"), u_repeat=6.0, v_along=1.3, smooth_angle=60)
+    top = h + 0.06
+    berries = ml.Mesh()
+    for x, z in [(0.62, -0.28), (0.55, 0.3), (0.78, 0.02)]:
+        berry = ml.lathe([(0.0, 0.02), (0.04, 0.08), (0.1, 0.1), (0.17, 0.06), (0.2, 0.02)], 12, "Berry", axis="y")
+        berries.append(berry.translate((x, top - 0.02, z)))
+    leaves = ml.Mesh()
+    for x, z in [(0.62, -0.28), (0.55, 0.3), (0.78, 0.02)]:
+        leaves.append(ml.uv_sphere((x, top + 0.18, z), (0.07, 0.02, 0.07), "Leaf", rings=4, segments=8))
+    berries.append(leaves)
+    candle = ml.lathe([(top - 0.02, 0.045), (top + 0.42, 0.045)], 12, "Wax", axis="y", v_along=4.0).translate((0.3, 0.0, 0.0))
+    candle.append(ml.uv_sphere((0.3, top + 0.5, 0.0), (0.035, 0.07, 0.035), "Flame", rings=6, segments=10))
+    cream = ml.Mesh()
+    for k in range(7):
+        a = math.radians(-70 + 140 * k / 6)
+        x, z = 0.8 * math.cos(a), 0.8 * math.sin(a)
+        cream.append(ml.lathe([(0.0, 0.07), (0.06, 0.065), (0.12, 0.03), (0.16, 0.008)], 10, "Cream", axis="y")
+                     .translate((x, top - 0.03, z)))
+    return {
+        "id": "Cake", "title": "Strawberry cake", "body": body,
+        "materials": {"Sponge": "Cake_Side", "Icing": "Cake_Icing"},
+        "cut": "Cake_Layers",
+        "pieces": [piece("Strawberries", berries, ["Cake_Berry", "Cake_Leaf"], "splash", "#e8233f"),
+                   piece("Candle", candle, ["Cake_Wax", "Cake_Flame"], "sparks", "#5aa9ff"),
+                   piece("Cream", cream, "Cake_Cream", "splash", "#fff4f0")],
+        "grind": "#f6c9d6", "main": "#ef8fae", "speed": 0.75, "keep": 0.64, "window": 0.5,
+        "pen": {"radius": 20, "opacity": 0.7, "smoothTip": True, "smoothTipExponent": 2.0},
+    }
+
+
+def sausage():
+    yc, r, L = 0.32, 0.32, 2.5
+    # The tied tail at the back, a round back end, the long middle, and the start of the front end;
+    # the rest of the front end is the knot piece.
+    prof = [(-L / 2 - 0.12, 0.035), (-L / 2 - 0.07, 0.07), (-L / 2 - 0.02, 0.1)]
+    cb, cf = -L / 2 + r, L / 2 - r
+    for i in range(1, 9):
+        a = math.pi - math.pi / 2 * i / 8
+        prof.append((cb + r * math.cos(a), max(0.1, r * math.sin(a))))
+    prof += [(0.0, r)]
+    for i in range(0, 6):
+        a = math.pi / 2 - math.pi / 2 * i / 8
+        prof.append((cf + r * math.cos(a), r * math.sin(a)))
+    body = lathe_x(prof, 24, "Skin", yc, v_along=1.0)
+    end = []
+    for i in range(5, 8):
+        a = math.pi / 2 - math.pi / 2 * i / 8
+        end.append((cf + r * math.cos(a), max(r * math.sin(a), 0.1)))
+    end += [(L / 2 + 0.02, 0.075), (L / 2 + 0.08, 0.07), (L / 2 + 0.13, 0.035)]
+    knot = lathe_x(end, 24, "Knot", yc)
+    top = yc + r
+    ketchup = ml.Mesh()
+    for k in range(5):
+        x = 0.15 + 0.14 * k
+        ketchup.append(ml.uv_sphere((x, top + 0.0, 0.07 * math.sin(k * 1.7)), (0.1, 0.05, 0.08), "Ketchup", rings=6, segments=10))
+    mustard = ml.Mesh()
+    for k in range(4):
+        x = -0.55 + 0.15 * k
+        mustard.append(ml.uv_sphere((x, top - 0.005, 0.06 * math.cos(k * 1.9)), (0.09, 0.045, 0.07), "Mustard", rings=6, segments=10))
+    return {
+        "id": "Sausage", "title": "Sausage", "body": body,
+        "materials": {"Skin": "Sausage_Skin"},
+        "cut": "Sausage_Cut",
+        "pieces": [piece("Knot", knot, "Sausage_Knot", "chips", "#a3502f"),
+                   piece("Ketchup", ketchup, "Sausage_Ketchup", "splash", "#d8201c"),
+                   piece("Mustard", mustard, "Sausage_Mustard", "splash", "#f2c12e")],
+        "grind": "#c9614a", "main": "#9c3b28", "speed": 0.85, "keep": 0.5, "window": 0.45,
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": True, "smoothTipExponent": 1.2},
+    }
+
+
+def pencil():
+    r = 0.27
+    yc = r * math.cos(math.pi / 6)  # a flat face on the table
+    hexagon = ml.circle(6, phase=math.pi / 6)
+    xs = [-1.45, -1.3, -1.27, -1.12, -1.09, 0.75]
+    stations = [(xs[0], r * 0.9, r * 0.9, yc, 0.0), (xs[1], r * 0.9, r * 0.9, yc, 0.0),
+                (xs[2], r * 1.03, r * 1.03, yc, 0.0), (xs[3], r * 1.03, r * 1.03, yc, 0.0),
+                (xs[4], r, r, yc, 0.0), (xs[5], r, r, yc, 0.0)]
+    body = ml.loft(hexagon, stations, ["Eraser", "Ferrule", "Ferrule", "Ferrule", "Paint"], axis="x",
+                   cap_groups=("Eraser", "Paint"), smooth_angle=20, smooth_stations=False, u_repeat=1.0, v_along=0.5)
+    cone = ml.loft(ml.circle(6, phase=math.pi / 6), [(0.75, r, r, yc, 0.0), (1.12, 0.075, 0.075, yc, 0.0)],
+                   "Wood", axis="x", smooth_angle=20, smooth_stations=False)
+    tip = ml.loft(ml.circle(12), [(1.12, 0.075, 0.075, yc, 0.0), (1.28, 0.012, 0.012, yc, 0.0)], "Lead", axis="x")
+    return {
+        "id": "Pencil", "title": "Pencil", "body": body,
+        "materials": {"Eraser": "Pencil_Eraser", "Ferrule": "Pencil_Ferrule", "Paint": "Pencil_Paint"},
+        "cut": "Pencil_Cut",
+        "pieces": [piece("Point", tip, "Pencil_Lead", "dust", "#3b3f48"),
+                   piece("Wood", cone, "Pencil_Wood", "chips", "#e7c08a")],
+        "grind": "#f3c623", "main": "#f0b90b", "speed": 1.0, "keep": 0.5, "window": 0.4,
+        "pen": {"radius": 6, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+    }
+
+
+def cheese():
+    h, w = 0.75, 1.25
+    sec = [(0.0, -w / 2), (h, -w / 2), (h, w / 2), (0.0, w / 2)]
+    sec = _ccw([(y, z) for y, z in sec])
+    stations = [(-1.0, 1.0, 1.0, 0.0, 0.0), (0.9, 1.0, 0.3, 0.0, 0.0)]
+    body = ml.loft(sec, stations, "Cheese", axis="x", smooth_angle=20, smooth_stations=False, u_repeat=2.0, v_along=0.5)
+    tip = ml.loft(sec, [(0.9, 1.0, 0.3, 0.0, 0.0), (1.25, 1.0, 0.06, 0.0, 0.0)], "Tip", axis="x", smooth_angle=20,
+                  smooth_stations=False)
+    grape = ml.Mesh()
+    for x, y, z in [(0.35, h + 0.09, -0.12), (0.52, h + 0.09, 0.02), (0.4, h + 0.22, -0.02), (0.22, h + 0.09, 0.06)]:
+        grape.append(ml.uv_sphere((x, y, z), (0.1, 0.1, 0.1), "Grape", rings=8, segments=12))
+    olive = ml.uv_sphere((-0.15, h + 0.07, 0.2), (0.11, 0.075, 0.075), "Olive", rings=8, segments=12)
+    return {
+        "id": "Cheese", "title": "Cheese wedge", "body": body,
+        "materials": {"Cheese": "Cheese_Side"},
+        "cut": "Cheese_Cut",
+        "pieces": [piece("Tip", tip, "Cheese_Side", "chips", "#ffd84a"),
+                   piece("Grapes", grape, "Cheese_Grape", "splash", "#7a2f8f"),
+                   piece("Olive", olive, "Cheese_Olive", "splash", "#7f9a2a")],
+        "grind": "#ffe27a", "main": "#f5c518", "speed": 0.8, "keep": 0.42, "window": 0.4,
+        "pen": {"radius": 16, "opacity": 0.85, "smoothTip": True, "smoothTipExponent": 1.0},
+    }
+
+
+def gift():
+    hx, hz, hb, lid = 0.7, 0.62, 0.95, 0.22
+    body = ml.box((-hx, 0.0, -hz), (hx, hb, hz), "Paper")
+    body.append(ml.box((-hx - 0.04, hb, -hz - 0.04), (hx + 0.04, hb + lid, hz + 0.04), "Lid"))
+    top = hb + lid
+    bow = ml.Mesh()
+    for ang in (35, -35):
+        a = math.radians(ang)
+        loop = ml.uv_sphere((0.0, 0.0, 0.0), (0.22, 0.1, 0.08), "Bow", rings=8, segments=14)
+        pts = []
+        for x, y, z in loop.positions:
+            pts.append((x * math.cos(a) * 0.5 + 0.42 + z * 0.0, y + top + 0.12 + abs(x) * 0.5, x * math.sin(a) * 1.5 + z))
+        loop.positions = pts
+        bow.append(loop)
+    bow.append(ml.uv_sphere((0.42, top + 0.07, 0.0), (0.09, 0.07, 0.09), "Bow", rings=6, segments=12))
+    tag = ml.box((hx + 0.01, 0.3, -0.28), (hx + 0.05, 0.62, 0.02), "Tag")
+    tag.append(ml.box((hx + 0.005, 0.6, -0.14), (hx + 0.02, hb + 0.02, -0.12), "String"))
+    return {
+        "id": "Gift", "title": "Gift box", "body": body,
+        "materials": {"Paper": "Gift_Paper", "Lid": "Gift_Lid"},
+        "cut": "Gift_Cut",
+        "pieces": [piece("Tag", tag, ["Gift_Tag", "Gift_String"], "chips", "#fff6e0"),
+                   piece("Bow", bow, "Gift_Bow", "sparks", "#ffd23f")],
+        "grind": "#e23b4e", "main": "#c81d3a", "speed": 0.7, "keep": 0.56, "window": 0.4,
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+    }
+
+
+LEVELS = [bread, carrot, log, cake, sausage, pencil, cheese, gift]
+
+
+# ------------------------------------------------------------------------------------ tuning
+
+FINGER_REACH = 0.56  # how far the hand's longest finger reaches forward from the palm (make_meshes.py)
+
+
+def prepared(make):
+    """The level's definition with its meshes moved so that the body's box is centred on the
+    local origin in y (the object's root then stands at half its height above the table, and the
+    grinder reports the effects' height there)."""
+    d = make()
+    lo, hi = d["body"].bounds()
+    lift = (lo[1] + hi[1]) / 2.0
+    d["body"].translate((0.0, -lift, 0.0))
+    for p in d["pieces"]:
+        p["mesh"].translate((0.0, -lift, 0.0))
+    d["lift"] = lift - lo[1]  # the root's height above the table
+    return d
+
+
+def size_at(body, cut_x):
+    """The size the game computes for the part of `body` below the plane x = cut_x: the product of
+    the half sizes of its box (None when the plane misses)."""
+    box = body.section_extents(cut_x)
+    if box is None:
+        return None
+    lo, hi = box
+    return (hi[0] - lo[0]) / 2.0 * (hi[1] - lo[1]) / 2.0 * (hi[2] - lo[2]) / 2.0
+
+
+def tune(d):
+    body = d["body"]
+    lo, hi = body.bounds()
+    full = (hi[0] - lo[0]) / 2 * (hi[1] - lo[1]) / 2 * (hi[2] - lo[2]) / 2
+    cut = lo[0] + d["keep"] * (hi[0] - lo[0])
+    target = size_at(body, cut)
+    half = d["speed"] * d["window"] / 2.0
+    upper, lower = size_at(body, cut + half), size_at(body, cut - half)
+    zone = min(upper - target, target - lower)
+    front = max([hi[0]] + [p["mesh"].bounds()[1][0] for p in d["pieces"]])
+    root_x = SLICE_X - GAP - front
+    # Seconds of holding: the cut point reaches the plane after (plane - root - cut) / speed.
+    hold = (SLICE_X - root_x - cut) / d["speed"]
+    # Where the window really starts and ends (the size is monotonic in the push).
+    def hold_for(size):
+        a, b = lo[0] + 1e-4, hi[0] - 1e-4
+        for _ in range(60):
+            m = (a + b) / 2
+            if size_at(body, m) < size:
+                a = m
+            else:
+                b = m
+        return (SLICE_X - root_x - (a + b) / 2) / d["speed"]
+    # The fingers rest on the top of the back part of the object.
+    back_top = body.section_extents(lo[0] + FINGER_REACH * 0.6)[1][1]
+    return {
+        "full": full, "cut": cut, "target": target, "zone": zone, "root": (root_x, d["lift"], 0.0),
+        "hold": hold, "win_from": hold_for(target + zone), "win_to": hold_for(target - zone),
+        "first_cut": (SLICE_X - root_x - hi[0]) / d["speed"],
+        # The fingertips reach the grinder (blood, and the hand is cut on release) ...
+        "blood": (SLICE_X - root_x - lo[0] - FINGER_REACH) / d["speed"],
+        # ... and the whole body has passed the plane (a release then cuts nothing).
+        "gone": (SLICE_X - root_x - lo[0]) / d["speed"],
+        "hand_offset": (lo[0], back_top, 0.0),
+    }
+
+
+def convex_hull(points):
+    pts = sorted(set((round(a, 5), round(b, 5)) for a, b in points))
+    if len(pts) < 3:
+        return pts
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 1e-9:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 1e-9:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
+def marker_mesh(body, cut_x, grow=0.035, half_width=0.022):
+    """A thin band around the body at x = cut_x: where the grinder's face should meet the object
+    for a perfect cut."""
+    pts = []
+    for name in body.order:
+        for tri in body.groups[name]:
+            for i in range(3):
+                p, q = body.positions[tri[i]], body.positions[tri[(i + 1) % 3]]
+                if (p[0] - cut_x) * (q[0] - cut_x) < 0.0:
+                    t = (cut_x - p[0]) / (q[0] - p[0])
+                    pts.append((p[1] + (q[1] - p[1]) * t, p[2] + (q[2] - p[2]) * t))
+    hull = convex_hull(pts)
+    cy = sum(p[0] for p in hull) / len(hull)
+    cz = sum(p[1] for p in hull) / len(hull)
+    # Push every point outwards from the centre by `grow`.
+    ring = []
+    for y, z in hull:
+        dy, dz = y - cy, z - cz
+        length = math.hypot(dy, dz) or 1.0
+        ring.append((y + dy / length * grow, z + dz / length * grow))
+    ring = _ccw(ring)
+    return ml.loft(ring, [(cut_x - half_width, 1, 1, 0, 0), (cut_x + half_width, 1, 1, 0, 0)], "Marker", axis="x",
+                   smooth_angle=60, smooth_stations=False, u_repeat=1.0)
