@@ -1,5 +1,7 @@
 #include "platform/render/Primitives.h"
 
+#include "platform/base/Errors.h"
+
 #include <cmath>
 #include <map>
 
@@ -199,6 +201,39 @@ bool PrimitiveTypeFromName(const std::string& name, PrimitiveType& type) {
     if (it == names.end()) return false;
     type = it->second;
     return true;
+}
+
+std::shared_ptr<Mesh> CreateTorusMesh(float ringRadius, float tubeRadius, int around, int tube) {
+    if (around < 3 || tube < 3) throw Error("a torus needs at least 3 segments each way");
+    const float twoPi = 6.28318530718f;
+    std::vector<Vector3> positions, normals;
+    std::vector<Vector2> uv;
+    for (int i = 0; i <= around; ++i) {
+        float a = twoPi * static_cast<float>(i % around) / static_cast<float>(around);
+        Vector3 ring(std::cos(a), 0.0f, std::sin(a));
+        for (int j = 0; j <= tube; ++j) {
+            float b = twoPi * static_cast<float>(j % tube) / static_cast<float>(tube);
+            Vector3 n = ring * std::cos(b) + Vector3(0.0f, std::sin(b), 0.0f);
+            positions.push_back(ring * ringRadius + n * tubeRadius);
+            normals.push_back(n);
+            uv.emplace_back(static_cast<float>(i) / static_cast<float>(around), static_cast<float>(j) / static_cast<float>(tube));
+        }
+    }
+    // Corners wound so that each face looks outwards (away from the tube's centre line).
+    std::vector<std::uint32_t> indices;
+    auto at = [tube](int i, int j) { return static_cast<std::uint32_t>(i * (tube + 1) + j); };
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < tube; ++j)
+            for (std::uint32_t k : {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)})
+                indices.push_back(k);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName("Torus");
+    mesh->SetVertices(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUV(std::move(uv));
+    mesh->SetTriangles(std::move(indices));
+    mesh->RecalculateTangents();
+    return mesh;
 }
 
 }  // namespace Engine

@@ -19,6 +19,9 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 std::shared_ptr<Mesh> CreatePrimitiveMesh(PrimitiveType type);
 // One shared mesh per shape, made at first use; callers must not change it.
 std::shared_ptr<Mesh> SharedPrimitiveMesh(PrimitiveType type);
+// A closed torus around the y axis (ring radius, tube radius, segments around and across), faces
+// looking outwards, seam vertices doubled as a textured mesh has them: 2 * around * tube triangles.
+std::shared_ptr<Mesh> CreateTorusMesh(float ringRadius, float tubeRadius, int around, int tube);
 // "Cube", "Sphere", ... -> the type; false for an unknown name.
 bool PrimitiveTypeFromName(const std::string& name, PrimitiveType& type);
 

@@ -5,6 +5,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/slicing/MeshCut.h"
 
+#include "platform/render/Primitives.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,37 +15,8 @@
 namespace Engine {
 namespace {
 
-// A torus around the y axis with seam vertices doubled (as a textured mesh has them):
-// 2 * around * tube triangles.
-std::shared_ptr<Mesh> Torus(int around, int tube) {
-    const float twoPi = 6.28318530718f;
-    std::vector<Vector3> positions, normals;
-    std::vector<Vector2> uv;
-    for (int i = 0; i <= around; ++i) {
-        float a = twoPi * static_cast<float>(i % around) / static_cast<float>(around);
-        Vector3 ring(std::cos(a), 0, std::sin(a));
-        for (int j = 0; j <= tube; ++j) {
-            float b = twoPi * static_cast<float>(j % tube) / static_cast<float>(tube);
-            Vector3 n = ring * std::cos(b) + Vector3(0, std::sin(b), 0);
-            positions.push_back(ring * 2.0f + n * 0.5f);
-            normals.push_back(n);
-            uv.emplace_back(static_cast<float>(i) / static_cast<float>(around), static_cast<float>(j) / static_cast<float>(tube));
-        }
-    }
-    std::vector<std::uint32_t> indices;
-    auto at = [tube](int i, int j) { return static_cast<std::uint32_t>(i * (tube + 1) + j); };
-    for (int i = 0; i < around; ++i)
-        for (int j = 0; j < tube; ++j)
-            for (std::uint32_t k : {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)})
-                indices.push_back(k);
-    auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices(std::move(positions));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetUV(std::move(uv));
-    mesh->SetTriangles(std::move(indices));
-    mesh->RecalculateTangents();
-    return mesh;
-}
+// 2 * around * tube triangles (see CreateTorusMesh).
+std::shared_ptr<Mesh> Torus(int around, int tube) { return Engine::CreateTorusMesh(2.0f, 0.5f, around, tube); }
 
 // Meshes by requested triangle count, made once.
 const Mesh& TorusOf(int triangles) {

@@ -1,5 +1,7 @@
 #include "SliceSupport.h"
 
+#include "platform/render/Primitives.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -71,37 +73,7 @@ std::vector<std::pair<int, int>> Cells(const std::vector<const char*>& rows) {
 }
 
 std::shared_ptr<Mesh> Torus(float ringRadius, float tubeRadius, int around, int tube) {
-    std::vector<Vector3> positions, normals;
-    std::vector<Vector2> uv;
-    const float twoPi = 6.28318530718f;
-    for (int i = 0; i <= around; ++i) {
-        float a = twoPi * static_cast<float>(i % around) / static_cast<float>(around);
-        Vector3 ring(std::cos(a), 0, std::sin(a));
-        for (int j = 0; j <= tube; ++j) {
-            float b = twoPi * static_cast<float>(j % tube) / static_cast<float>(tube);
-            Vector3 n = ring * std::cos(b) + Vector3(0, std::sin(b), 0);
-            positions.push_back(ring * ringRadius + n * tubeRadius);
-            normals.push_back(n);
-            uv.emplace_back(static_cast<float>(i) / static_cast<float>(around), static_cast<float>(j) / static_cast<float>(tube));
-        }
-    }
-    std::vector<std::uint32_t> indices;
-    auto at = [tube](int i, int j) { return static_cast<std::uint32_t>(i * (tube + 1) + j); };
-    for (int i = 0; i < around; ++i)
-        for (int j = 0; j < tube; ++j)
-            for (std::uint32_t k : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
-                indices.push_back(k);
-    auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices(positions);
-    mesh->SetNormals(normals);
-    mesh->SetUV(uv);
-    mesh->SetTriangles(indices);
-    if (Volume(*mesh) < 0.0) {
-        for (size_t t = 0; t < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
-        mesh->SetTriangles(indices);
-    }
-    mesh->RecalculateTangents();
-    return mesh;
+    return Engine::CreateTorusMesh(ringRadius, tubeRadius, around, tube);
 }
 
 std::shared_ptr<Mesh> Globe(float radius, int around, int rings) {
