@@ -78,7 +78,17 @@ void TouchPanel::Sharp() {
     if (!_objMovement) return;
     auto source = _objMovement->GetGameObject();
     auto hull = Engine::MeshSlicer::Slice(*source, _slicePosition, kCutNormal, kFullRegion, _material);
-    if (!hull) return;  // released before the object reached the plane
+    if (!hull) {
+        // Released before the object reached the plane: nothing to cut, play goes on. But an object
+        // pushed wholly past the plane has been ground away entirely: nothing remains, which is
+        // below any target, so the level is lost rather than left without a way to end.
+        auto collider = _objMovement->ObjectCollider();
+        if (collider && collider->WorldBounds().Min().x >= _slicePosition.x) {
+            Engine::Log::Info("Lose");
+            _isLose = true;
+        }
+        return;
+    }
     _objectParts = _objMovement->ObjectParts();
     for (const auto& part : *_objectParts) part->GetTransform().SetParent(nullptr, true);
 

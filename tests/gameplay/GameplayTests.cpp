@@ -122,3 +122,19 @@ TEST(TouchPanel, AReleaseBeforeThePlaneCutsNothingAndTouchesAfterTheOutcomeDoNot
     panel->OnPointerUp(data);
     EXPECT_EQ(panel->CurrentObject(), remainder);
 }
+
+TEST(TouchPanel, AnObjectPushedWhollyPastThePlaneIsLost) {
+    Harness h;
+    LogCapture logs;
+    auto panel = h.MakePanel(0.0f);
+    auto obj = h.MakeObject({-1.0f, 0, 0}, {2, 1, 1});
+    auto hand = GameObject::Create("Hand")->TransformPtr();
+    panel->SetObject(obj, nullptr, 0.125f, 0.01f, hand, -1.5f);
+    obj->GetTransform().SetPosition({1.5f, 0, 0});  // from x = 0.5 to 2.5: nothing below the plane
+    PointerEventData data;
+    panel->OnPointerDown(data);
+    panel->OnPointerUp(data);
+    EXPECT_TRUE(panel->IsLose());
+    EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
+    EXPECT_EQ(panel->CurrentObject(), obj);  // nothing was cut
+}

@@ -275,7 +275,7 @@ def gift():
     return {
         "id": "Gift", "title": "Gift box", "body": body,
         "materials": {"Paper": "Gift_Paper", "Lid": "Gift_Lid"},
-        "cut": "Gift_Cut",
+        "cut": "Gift_Cut", "cut_line": "CutLineBlue",  # red stripes would vanish on the red paper
         "pieces": [piece("Tag", tag, ["Gift_Tag", "Gift_String"], "chips", "#fff6e0"),
                    piece("Bow", bow, "Gift_Bow", "sparks", "#ffd23f")],
         "grind": "#e23b4e", "main": "#c81d3a", "speed": 0.7, "keep": 0.56, "window": 0.4,

@@ -51,7 +51,7 @@ MATERIALS = {
     "Gift_Paper": (LIT, "#ffffff", "GiftPaper"), "Gift_Lid": (LIT, "#ffe8ec", "GiftPaper"),
     "Gift_Cut": (LIT, "#ffffff", "GiftCut"), "Gift_Tag": (LIT, "#ffffff", "Tag"),
     "Gift_String": (LIT, "#c81d3a", None), "Gift_Bow": (LIT, "#ffffff", "Bow"),
-    "CutLine": ("Unlit/Texture", "#ffffff", "Marker"),
+    "CutLine": ("Unlit/Texture", "#ffffff", "Marker"), "CutLineBlue": ("Unlit/Texture", "#ffffff", "MarkerBlue"),
 }
 
 
@@ -161,7 +161,7 @@ def object_template(d, t):
         "name": "CutLine", "id": "cutLine",
         "components": [
             {"type": "Engine.MeshFilter", "fields": {"mesh": {"asset": "Levels/Meshes/%s_CutLine" % d["id"]}}},
-            {"type": "Engine.MeshRenderer", "fields": {"materials": material_refs(["CutLine"])}},
+            {"type": "Engine.MeshRenderer", "fields": {"materials": material_refs([d.get("cut_line", "CutLine")])}},
             {"type": "ObjectPart"},
         ]})
     body_mats = [d["materials"][g] for g in d["body"].welded().order]

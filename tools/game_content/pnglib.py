@@ -4,25 +4,22 @@ Images are built as rows of (r, g, b, a) floats in [0, 1], row 0 at the top as P
 The noise is a seeded value noise, so every run writes the same bytes.
 """
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import pngwrite  # noqa: E402  (the content generators' shared PNG writer, tools/pngwrite.py)
 
 
 def write_png(path, pixels):
+    """Writes rows of (r, g, b, a) floats in [0, 1], row 0 at the top."""
     height, width = len(pixels), len(pixels[0])
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw.extend(int(max(0.0, min(1.0, c)) * 255.0 + 0.5) for c in (r, g, b, a))
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    def pixel(x, y):
+        return bytes(int(max(0.0, min(1.0, c)) * 255.0 + 0.5) for c in pixels[y][x])
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+    pngwrite.write_png(path, width, height, pixel)
 
 
 def image(width, height, shade):

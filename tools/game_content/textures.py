@@ -254,8 +254,11 @@ def tag(u, v):
 
 
 def marker(u, v):
-    stripe = (u * 24 + v * 0.0) % 1.0
-    return rgb("#ffffff") if stripe < 0.5 else rgb("#ff2d55")
+    return rgb("#ffffff") if (u * 24) % 1.0 < 0.5 else rgb("#ff2d55")
+
+
+def marker_blue(u, v):
+    return rgb("#ffffff") if (u * 24) % 1.0 < 0.5 else rgb("#1f6fff")
 
 
 # ------------------------------------------------------------------------------------ scene
@@ -334,7 +337,7 @@ LEVEL_TEXTURES = {
     "Ferrule": (32, 64, ferrule), "Eraser": (32, 32, eraser), "Lead": (32, 32, lead),
     "Cheese": (128, 128, cheese), "CheeseCut": (128, 128, cheese_cut), "Grape": (32, 32, grape), "Olive": (32, 32, olive),
     "GiftPaper": (128, 128, gift_paper), "GiftCut": (128, 128, gift_cut), "Bow": (64, 64, bow), "Tag": (32, 32, tag),
-    "Marker": (128, 8, marker),
+    "Marker": (128, 8, marker), "MarkerBlue": (128, 8, marker_blue),
 }
 
 SCENE_TEXTURES = {
