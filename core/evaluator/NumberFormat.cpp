@@ -145,25 +145,25 @@ std::string FixedFloating(double value, int decimals, bool grouped) {
 }  // namespace
 
 std::string FormatInteger(const mpz_class& value, std::string_view format) {
-    const StandardFormat spec = ParseStandard(format);
+    const StandardFormat parsed = ParseStandard(format);
     const bool negative = sgn(value) < 0;
     const std::string sign = negative ? "-" : "";
     const std::string digits = mpz_class(abs(value)).get_str(10);
-    switch (spec.letter) {
+    switch (parsed.letter) {
         case 'G':
-            if (spec.precision <= 0 || digits.size() <= static_cast<size_t>(spec.precision)) return sign + digits;
-            return GeneralInteger(digits, negative, spec.precision, spec.lower);
+            if (parsed.precision <= 0 || digits.size() <= static_cast<size_t>(parsed.precision)) return sign + digits;
+            return GeneralInteger(digits, negative, parsed.precision, parsed.lower);
         case 'D':
-            return sign + ZeroPadded(digits, spec.precision);
+            return sign + ZeroPadded(digits, parsed.precision);
         case 'N':
         case 'F':
         {
-            const int decimals = spec.precision < 0 ? 2 : spec.precision;
-            return sign + FixedText(digits + std::string(decimals, '0'), decimals, spec.letter == 'N');
+            const int decimals = parsed.precision < 0 ? 2 : parsed.precision;
+            return sign + FixedText(digits + std::string(decimals, '0'), decimals, parsed.letter == 'N');
         }
         case 'X':
             if (negative) break;
-            return ZeroPadded(value.get_str(spec.lower ? 16 : -16), spec.precision);
+            return ZeroPadded(value.get_str(parsed.lower ? 16 : -16), parsed.precision);
         default:
             break;
     }
@@ -171,14 +171,14 @@ std::string FormatInteger(const mpz_class& value, std::string_view format) {
 }
 
 std::string FormatFloating(double value, bool single, std::string_view format) {
-    const StandardFormat spec = ParseStandard(format);
-    const bool general = spec.letter == 'R' || (spec.letter == 'G' && spec.precision <= 0);
-    const bool fixed = spec.letter == 'F' || spec.letter == 'N';
+    const StandardFormat parsed = ParseStandard(format);
+    const bool general = parsed.letter == 'R' || (parsed.letter == 'G' && parsed.precision <= 0);
+    const bool fixed = parsed.letter == 'F' || parsed.letter == 'N';
     if (!general && !fixed) throw Composite::FormatException(kInvalidSpecifier);
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    if (general) return ShortestText(value, single, spec.lower);
-    return FixedFloating(value, spec.precision < 0 ? 2 : spec.precision, spec.letter == 'N');
+    if (general) return ShortestText(value, single, parsed.lower);
+    return FixedFloating(value, parsed.precision < 0 ? 2 : parsed.precision, parsed.letter == 'N');
 }
 
 }  // namespace Core::Utils::NumberFormat
