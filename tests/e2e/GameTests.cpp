@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "gameplay/ObjectPart.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Text.h"
 
 #include <fstream>
@@ -30,6 +31,15 @@ TEST_F(GameFixture, TheFirstRunPlaysLevelZeroAndReportsItsStart) {
     // The hand starts beside the object, as the level says.
     auto object = controller->LevelObject();
     EXPECT_NEAR(controller->hand->Position().x - object->GetTransform().Position().x, controller->CurrentLevel()->HandOffset().x, 1e-4f);
+    // The pen starts at the object, turned (0, 90, 0), with the object's scale and the first
+    // effect's colour.
+    auto pen = object->Pen();
+    ASSERT_NE(pen, nullptr);
+    EXPECT_TRUE(Engine::ApproximatelyEqual(pen->GetTransform().Position(), object->GetTransform().Position()));
+    EXPECT_TRUE(Engine::ApproximatelyEqual(pen->GetTransform().Rotation() * Engine::Vectors::Forward, Engine::Vectors::Right));
+    EXPECT_TRUE(Engine::ApproximatelyEqual(pen->GetTransform().LossyScale(), object->GetTransform().LocalScale()));
+    EXPECT_TRUE(pen->color == controller->CurrentLevel()->Ps().front()->main.startColor);
+    EXPECT_EQ(pen->GetTransform().Parent(), nullptr);  // detached on the object's first frame
 }
 
 TEST_F(GameFixture, AReleaseBeforeThePlaneCutsNothingAndTheNextTouchPushesOn) {

@@ -1,5 +1,7 @@
 #include "GameplayHarness.h"
 
+#include "gameplay/GrinderBehavior.h"
+
 #include <gtest/gtest.h>
 
 using GameplayTest::Harness;
@@ -137,4 +139,41 @@ TEST(TouchPanel, AnObjectPushedWhollyPastThePlaneIsLost) {
     EXPECT_TRUE(panel->IsLose());
     EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
     EXPECT_EQ(panel->CurrentObject(), obj);  // nothing was cut
+}
+
+TEST(GrinderBehavior, TurnsEveryFixedStepAndReportsTheObjectAndTheHandInTheSameStep) {
+    Harness h;
+    auto grinderObject = GameObject::Create("Grinder");
+    grinderObject->SetTag("Grinder");
+    grinderObject->AddComponent<Rigidbody>();
+    grinderObject->AddComponent<BoxCollider>()->size = {1, 4, 4};
+    auto holder = GameObject::Create("Holder");
+    auto grinder = grinderObject->AddComponent<GrinderBehavior>();
+    grinder->xOffset = -0.5f;
+    grinder->rotateSpeed = 90.0f;
+    grinder->cylinderHolder = holder->TransformPtr();
+    std::vector<Vector3> objectHits, handHits;
+    grinder->OnCollision.Subscribe([&](const Vector3& p) { objectHits.push_back(p); });
+    grinder->OnHandCollision.Subscribe([&](const Vector3& p) { handHits.push_back(p); });
+
+    auto object = GameObject::Create("Object");
+    object->SetTag("PlayerTag");
+    object->GetTransform().SetPosition({-0.6f, 0.7f, 0});
+    object->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    auto hand = GameObject::Create("Hand");
+    hand->SetTag("PlayerHand");
+    hand->GetTransform().SetPosition({-0.6f, -1.0f, 0});
+    hand->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+
+    h.Step(2);  // 2/60 s: one fixed step
+    EXPECT_NEAR(holder->GetTransform().EulerAngles().z, 90.0f * 0.02f, 1e-3f);
+    ASSERT_EQ(objectHits.size(), 1u);
+    ASSERT_EQ(handHits.size(), 1u);
+    EXPECT_FLOAT_EQ(objectHits[0].x, -0.5f);
+    EXPECT_FLOAT_EQ(objectHits[0].y, 0.7f);  // the object's own height, not the contact's
+    EXPECT_FLOAT_EQ(handHits[0].x, -0.5f);
+    EXPECT_NEAR(handHits[0].y, -1.0f, 0.3f);  // the contact's height
+    h.Step(3);  // to 5/60 s: three more steps of the same contacts, each reported
+    EXPECT_EQ(objectHits.size(), 4u);
+    EXPECT_EQ(handHits.size(), 4u);
 }
