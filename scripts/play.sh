@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release --target grinder -j "$(nproc)"
 
 game=build/release/app/grinder
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
