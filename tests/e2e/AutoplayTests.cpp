@@ -43,3 +43,36 @@ TEST(Autoplay, WinsEveryLevelInTurnHeadless) {
     std::filesystem::remove_all(dir);
     std::filesystem::remove(dir.string() + ".out");
 }
+
+namespace {
+// The outcome lines of a run: sizes of the remainders, Win, Lose.
+std::string Outcomes(const std::string& log) {
+    std::string out;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto at = line.find("[info] ");
+        if (at == std::string::npos) continue;
+        std::string text = line.substr(at + 7);
+        if (text == "Win" || text == "Lose" || text.rfind("(", 0) == 0) out += text + "\n";
+    }
+    return out;
+}
+}  // namespace
+
+// Touches recorded by frame play back to the same game.
+TEST(Replay, PlaysARecordedSessionBackToTheSameOutcomes) {
+    auto base = std::filesystem::temp_directory_path() / ("grinder-replay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    auto touches = base / "touches.txt";
+    std::string common = std::string(GRINDER_EXE) + " --headless --fixed-dt --width 270 --height 480 --frames 500";
+    ASSERT_EQ(std::system((common + " --autoplay --record " + touches.string() + " --data-dir " + (base / "a").string() +
+                           " > /dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system((common + " --replay " + touches.string() + " --data-dir " + (base / "b").string() +
+                           " > /dev/null 2>&1").c_str()), 0);
+    std::string recorded = Outcomes(Slurp(base / "a" / "grinder.log"));
+    EXPECT_NE(recorded.find("Win"), std::string::npos);
+    EXPECT_EQ(Outcomes(Slurp(base / "b" / "grinder.log")), recorded);
+    std::filesystem::remove_all(base);
+}
