@@ -77,6 +77,10 @@ public:
     // Uploads interleaved vertices (VertexLayout) and 32-bit indices.
     MeshHandles CreateMesh(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                            std::size_t indexCount);
+    // Refills the buffers of an existing mesh (a mesh that changes every frame keeps its GL
+    // objects instead of making new ones).
+    void UpdateMesh(const MeshHandles& mesh, const float* vertices, std::size_t vertexCount,
+                    const std::uint32_t* indices, std::size_t indexCount);
     void DeleteMesh(const MeshHandles& mesh);
     void DrawTriangles(const MeshHandles& mesh, std::uint32_t firstIndex, std::uint32_t indexCount);
     // Two triangles covering the viewport, texture coordinates (0,0) to (1,1) in attribute 3.

@@ -124,6 +124,19 @@ MeshHandles Device::CreateMesh(const float* vertices, std::size_t vertexCount, c
     return m;
 }
 
+void Device::UpdateMesh(const MeshHandles& mesh, const float* vertices, std::size_t vertexCount,
+                        const std::uint32_t* indices, std::size_t indexCount) {
+    // The element buffer binding belongs to the vertex array: bind it before touching that buffer.
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * VertexLayout::kFloatsPerVertex * sizeof(float)),
+                 vertices, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)), indices,
+                 GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+}
+
 void Device::DeleteMesh(const MeshHandles& mesh) {
     GLuint va = mesh.vertexArray, vb = mesh.vertexBuffer, ib = mesh.indexBuffer;
     if (va) glDeleteVertexArrays(1, &va);

@@ -180,8 +180,12 @@ bool Mesh::EnsureGpu() {
         _subMeshStart.push_back(static_cast<std::uint32_t>(indices.size()));
         indices.insert(indices.end(), s.begin(), s.end());
     }
-    ReleaseGpu();
-    _gpu = device->CreateMesh(vertices.data(), n, indices.data(), indices.size());
+    if (_gpu.vertexArray && _generation == Device::CurrentGeneration()) {
+        device->UpdateMesh(_gpu, vertices.data(), n, indices.data(), indices.size());
+    } else {
+        ReleaseGpu();
+        _gpu = device->CreateMesh(vertices.data(), n, indices.data(), indices.size());
+    }
     _generation = Device::CurrentGeneration();
     _dirty = false;
     return true;
