@@ -23,13 +23,13 @@ endfunction()
 
 # grinder_test(NAME <target> SOURCES ... DEPS ... [GL])
 # One GoogleTest executable per module, registered with CTest test by test. GL marks executables
-# that make a graphics context (see tests/support/NoLeakCheck.cpp for what that changes under the
+# that make a graphics context (see cmake/NoLeakCheck.cpp for what that changes under the
 # sanitizers).
 function(grinder_test)
   cmake_parse_arguments(ARG "GL" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   if(ARG_GL AND GRINDER_SANITIZE)
-    target_sources(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
+    target_sources(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/NoLeakCheck.cpp)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock grinder_warnings)
   target_compile_definitions(${ARG_NAME} PRIVATE GRINDER_CONTENT_DIR="${GRINDER_CONTENT_DIR}"
