@@ -8,6 +8,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "tests/platform/particles/ParticleHarness.h"
+#include "tests/support/HeadlessHostEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +19,10 @@ using namespace Engine;
 
 namespace {
 
-std::unique_ptr<Host>& HostSlot() {
-    static std::unique_ptr<Host> host;
-    return host;
-}
+const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(
+    new ::Testing::HeadlessHostEnvironment(64, 64, [] { ParticleSystems::ReleaseResources(); }));
 
-class GlEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
-        HostOptions options;
-        options.width = 64;
-        options.height = 64;
-        try {
-            HostSlot() = CreateHeadlessHost(options);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "no headless GL: %s\n", e.what());
-        }
-    }
-    void TearDown() override {
-        ParticleSystems::ReleaseResources();
-        HostSlot().reset();
-    }
-};
-
-const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new GlEnvironment);
+Host* HostSlot() { return ::Testing::HeadlessHostEnvironment::Host(); }
 
 // A runtime that renders: the cameras first, then the particles over them.
 class ParticleDraw : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "tests/platform/render/GlHarness.h"
 
+#include "tests/support/HeadlessHostEnvironment.h"
+
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ShaderProperties.h"
@@ -11,25 +13,8 @@
 namespace Engine::Testing {
 namespace {
 
-std::unique_ptr<Host>& HostSlot() {
-    static std::unique_ptr<Host> host;
-    return host;
-}
-
-class GlEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
-        RenderAssets::SetContentRoot(GRINDER_CONTENT_DIR);
-        HostOptions options;
-        options.width = 64;
-        options.height = 64;
-        HostSlot() = CreateHeadlessHost(options);
-    }
-    void TearDown() override { HostSlot().reset(); }
-};
-
-const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new GlEnvironment);
+const ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new ::Testing::HeadlessHostEnvironment(64, 64));
 
 std::string GoldenPath(const std::string& name) {
     return std::string(GRINDER_CONTENT_DIR) + "/../tests/platform/render/golden/" + name + ".png";
@@ -37,10 +22,10 @@ std::string GoldenPath(const std::string& name) {
 
 }  // namespace
 
-Host& TestHost() { return *HostSlot(); }
+Host& TestHost() { return *::Testing::HeadlessHostEnvironment::Host(); }
 
 void GlTest::SetUp() {
-    ASSERT_TRUE(HostSlot()) << "no headless host";
+    ASSERT_TRUE(::Testing::HeadlessHostEnvironment::Host()) << "no headless host";
     RenderTexture::SetActive(nullptr);
 }
 
