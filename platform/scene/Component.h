@@ -115,6 +115,7 @@ private:
     bool _startQueued = false;
     bool _destroyQueued = false;
     bool _isTransform = false;
+    bool _registered = false;     // in the runtime's list of live components
     std::vector<Task<void>> _routines;
 };
 

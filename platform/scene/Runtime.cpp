@@ -139,7 +139,10 @@ void Runtime::FlushStarts() {
 // ---------------------------------------------------------------- life cycle
 
 void Runtime::Register(const std::shared_ptr<Component>& c) {
-    if (std::find(_components.begin(), _components.end(), c) == _components.end()) _components.push_back(c);
+    // A flag, not a search: effects copied every physics step make the list long.
+    if (c->_registered) return;
+    c->_registered = true;
+    _components.push_back(c);
 }
 
 void Runtime::WakeAndEnable(Component& c) {
