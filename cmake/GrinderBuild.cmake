@@ -1,7 +1,8 @@
 # Shared build settings and helpers for every module.
 
 set(GRINDER_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Folder of the authored content")
-set(GRINDER_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH "Folder of the test files written by peers")
+# Files written by real peers (see tests/data/README.md for where each set comes from).
+set(GRINDER_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/tests/data" CACHE PATH "Folder of the test files written by peers")
 
 add_library(grinder_warnings INTERFACE)
 target_compile_options(grinder_warnings INTERFACE -Wall -Wextra -fexceptions)
@@ -41,17 +42,15 @@ function(grinder_test)
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# Folders to leave out of the build (a semicolon list of paths relative to the source root);
-# useful while a module is being rewritten.
-set(GRINDER_SKIP_DIRS "" CACHE STRING "Source folders to leave out of the build")
-
-# Adds a module folder when it has a CMakeLists.txt and is not skipped.
-function(grinder_optional_subdirectory dir)
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
-  if(rel IN_LIST GRINDER_SKIP_DIRS)
-    return()
-  endif()
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+# grinder_modules(<dir> ...): adds each module folder below the current one. A folder named here
+# must hold a CMakeLists.txt: a module that went missing is a configure error, never a silent
+# gap in the build or the tests.
+function(grinder_modules)
+  foreach(dir ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "module folder '${rel}' has no CMakeLists.txt")
+    endif()
     add_subdirectory(${dir})
-  endif()
+  endforeach()
 endfunction()

@@ -6,11 +6,12 @@
 // - A graph the typed layer accepts can be encoded; decoding and encoding that again gives the same bytes.
 //
 // Build (clang only) and run for three minutes with the peer files as the seed corpus:
-//   CC=clang-14 CXX=clang++-14 cmake -S /work/main -B /work/main/build/h-nrbf-fuzz -G Ninja \
+// (from the source root)
+//   CC=clang-14 CXX=clang++-14 cmake -S . -B build/nrbf-fuzz -G Ninja \
 //       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRINDER_BUILD_BENCH=OFF
-//   cmake --build /work/main/build/h-nrbf-fuzz --target fuzz_nrbf
-//   mkdir -p /tmp/nrbf-corpus && cp /work/shared/testdata/nrbf/*/*.bin /work/shared/testdata/nrbf/*/*.dat /tmp/nrbf-corpus/
-//   /work/main/build/h-nrbf-fuzz/tests/platform/io/nrbf/fuzz_nrbf /tmp/nrbf-corpus -max_total_time=180 -max_len=8192
+//   cmake --build build/nrbf-fuzz --target fuzz_nrbf
+//   mkdir -p /tmp/nrbf-corpus && cp tests/data/nrbf/*/*.bin tests/data/nrbf/*/*.dat /tmp/nrbf-corpus/
+//   build/nrbf-fuzz/tests/platform/io/nrbf/fuzz_nrbf /tmp/nrbf-corpus -max_total_time=180 -max_len=8192
 #include "platform/io/nrbf/Reader.h"
 #include "platform/io/nrbf/SaveGraph.h"
 #include "platform/io/nrbf/Writer.h"
