@@ -179,14 +179,11 @@ IValuePtr ExpressionParser::ParseProduct(std::string_view text) {
     return std::make_shared<OperationProduct>(std::move(values));
 }
 
-// a / b / c divides left to right: ( ( a / b ) / c ).
+// a / b / c divides left to right, ( a / b ) / c, in one node however long the chain.
 IValuePtr ExpressionParser::ParseQuotient(std::string_view text) {
-    const std::vector<std::string_view> pieces = SplitAll(text, '/');
-    IValuePtr quotient = Parse(pieces[0]);
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        quotient = std::make_shared<OperationReciprocal>(std::move(quotient), Parse(pieces[i]));
-    }
-    return quotient;
+    ValueList values;
+    for (std::string_view piece : SplitAll(text, '/')) values.push_back(Parse(piece));
+    return std::make_shared<OperationReciprocal>(std::move(values));
 }
 
 // Split at the first "^" only, so powers group to the right.

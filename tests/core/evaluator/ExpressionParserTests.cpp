@@ -142,6 +142,42 @@ TEST(ExpressionParserTest, NestingDepthIsBounded) {
     EXPECT_EQ(ValueOf(nested), "1");
 }
 
+// Long flat chains are ordinary input: they evaluate, print and are destroyed without one nested call
+// per operand (a chain of divisions once built a tree as deep as the chain).
+TEST(ExpressionParserTest, LongChainsOfEveryOperatorEvaluate) {
+    struct ChainCase {
+        const char* first;
+        const char* link;  // operator and operand repeated after the first operand
+        size_t links;
+        const char* value;
+    };
+    const ChainCase cases[] = {
+        {"1", " / 1", 999999, "1"},
+        {"1", "/1", 99999, "1"},
+        {"1", " + 1", 99999, "100000"},
+        {"100000", " - 1", 99999, "1"},
+        {"1", " * 1", 99999, "1"},
+        {"0", " + 2 * 3 / 2 - 1", 99999, "99999"},  // every link is 2 * (3 / 2) - 1
+    };
+    for (const auto& c : cases) {
+        std::string text = c.first;
+        for (size_t i = 0; i < c.links; ++i) text += c.link;
+        {
+            const auto expression = ExpressionParser().EvaluateExpression(text);
+            EXPECT_EQ(expression->Value().get_str(), c.value) << c.first << c.link << " x " << c.links;
+            EXPECT_GT(expression->ToString().size(), c.links) << c.first << c.link << " x " << c.links;
+        }
+    }
+
+    // A long chain keeps the text form and the left-to-right order of two-operand divisions.
+    std::string halvings = "1";
+    for (int i = 0; i < 100; ++i) halvings += "0";
+    for (int i = 0; i < 300; ++i) halvings += " / 2";
+    EXPECT_EQ(ValueOf(halvings), "4909093465");
+    EXPECT_EQ(TextOf("8 / (4 / 2) / 2 / 1"), "( ( ( 8 / ( 4 / 2 ) ) / 2 ) / 1 )");
+    EXPECT_THROW(ExpressionParser::Eval("1 / 1 / 0 / 1"), std::domain_error);
+}
+
 TEST(ExpressionParserTest, AFailedParseLeavesNoGroupsBehind) {
     ExpressionParser parser;
     ExpectParseError(parser, "(1) + (", "Bracket not closed!");
