@@ -51,7 +51,9 @@ public:
 
     // Index of the bracket that closes the one at `start` (depth counting from `start` on), or -1.
     static std::ptrdiff_t FindClosingBracket(std::string_view text, std::ptrdiff_t start, char open, char close);
-    // Not blank, no ' ', first character a letter, '$' or '§', and not a registered constant or function.
+    // Not blank after trimming, no ' ', a first character whose lower-case form is an ASCII letter, '$'
+    // or '§' (so also U+212A, the Kelvin sign, and U+0130, capital I with dot above; see
+    // TextRules::LowerCaseInAscii), and not a registered constant or function.
     bool ValidIdentifier(std::string_view text) const;
 
 private:

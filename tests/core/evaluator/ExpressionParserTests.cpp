@@ -253,14 +253,56 @@ TEST(ExpressionParserTest, ConstantsAreReadAtEveryEvaluation) {
     EXPECT_EQ(plain->Value().get_str(), "0");
 }
 
+// The first character counts by its lower-case form, decoded from UTF-8.
 TEST(ExpressionParserTest, ValidIdentifier) {
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"a", true},
+        {"Abc", true},
+        {"Z", true},
+        {"$x", true},
+        {"\xC2\xA7" "a", true},             // U+00A7 section sign
+        {"  z9  ", true},
+        {"a)", true},
+        {"q\t1", true},
+        {"\xE2\x84\xAA", true},             // U+212A Kelvin sign: lower-case k
+        {"\xE2\x84\xAA" "elvin", true},
+        {"\xC4\xB0" "x", true},             // U+0130 capital I with dot above: lower-case i
+        {"a\xC3\xA9", true},                // any character may follow the first
+        {"", false},
+        {"   ", false},
+        {"a b", false},
+        {"1a", false},
+        {"_a", false},
+        {"&0;", false},
+        {"\xC3\xA9", false},                // U+00E9: its own lower-case form
+        {"\xC3\x89", false},                // U+00C9: lower-case U+00E9
+        {"\xC4\xB1", false},                // U+0131 dotless i
+        {"\xE2\x84\xAB", false},            // U+212B Angstrom sign: lower-case U+00E5
+        {"\xEF\xBC\xA1", false},            // U+FF21 full-width A: lower-case U+FF41
+        {"\xC1\xA1", false},                // overlong "a"
+        {"\xC0\xA4", false},                // overlong "$"
+        {"\xE0\x81\xAB", false},            // overlong "k"
+        {"\xE2\x84", false},                // a cut-off Kelvin sign
+        {"\x84\xAA", false},                // continuation bytes alone
+        {"\xC2", false},                    // a lead byte alone
+        {"\xF8\x88\x80\x80\x80", false},    // a five-byte form
+        {"\xED\xA0\x80", false},            // a surrogate
+        {"\xF4\x90\x80\x80", false},        // past U+10FFFF
+    };
     ExpressionParser parser;
-    for (const char* text : {"a", "Abc", "$x", "\xC2\xA7" "a", "  z9  ", "a)", "q\t1"}) {
-        EXPECT_TRUE(parser.ValidIdentifier(text)) << text;
-    }
-    for (const char* text : {"", "   ", "a b", "1a", "_a", "&0;", "\xC3\xA9"}) {
-        EXPECT_FALSE(parser.ValidIdentifier(text)) << text;
-    }
+    for (const auto& c : cases) EXPECT_EQ(parser.ValidIdentifier(c.text), c.valid) << c.text;
+}
+
+TEST(ExpressionParserTest, IdentifiersOutsideAsciiAreParameters) {
+    const auto expression = ExpressionParser().EvaluateExpression("\xE2\x84\xAA * 2 + \xC4\xB0 + k");
+    ASSERT_EQ(expression->Parameters.size(), 3u);  // names are kept as written, not lower-cased
+    expression->Parameters.at("\xE2\x84\xAA")->SetValue(273);
+    expression->Parameters.at("\xC4\xB0")->SetValue(1);
+    EXPECT_EQ(expression->Value().get_str(), "547");
+    ExpectParseError("\xE2\x84\xAB + 1", "Reached unexpected end within the parsing tree");
 }
 
 TEST(ExpressionParserTest, FindClosingBracket) {
