@@ -3,6 +3,8 @@
 #include "core/evaluator/NumberFormat.h"
 #include "core/evaluator/TextRules.h"
 
+#include <string>
+
 namespace Core::Utils::Composite {
 namespace {
 
@@ -64,9 +66,16 @@ Item ReadItem(ItemReader& reader) {
     return item;
 }
 
-void AppendAligned(std::string& out, const std::string& text, const Item& item) {
+// Appends the item's text, padded to its alignment, and counts it against MaxItemsText; `at` is the
+// item's offset in the format, for the message.
+void AppendAligned(std::string& out, size_t& itemsText, const std::string& text, const Item& item, size_t at) {
     const size_t length = TextRules::CharacterCount(text);
     const size_t padding = item.width > length ? item.width - length : 0;
+    if (text.size() + padding > MaxItemsText - itemsText) {
+        throw FormatException("The format items' text would exceed " + std::to_string(MaxItemsText) +
+                              " bytes at the item at offset " + std::to_string(at) + " of the format.");
+    }
+    itemsText += text.size() + padding;
     if (!item.leftAligned) out.append(padding, ' ');
     out += text;
     if (item.leftAligned) out.append(padding, ' ');
@@ -92,6 +101,7 @@ std::string FormatArgument::ToString(std::string_view format) const {
 std::string Format(std::string_view format, const std::vector<FormatArgument>& args) {
     std::string out;
     out.reserve(format.size());
+    size_t itemsText = 0;
     size_t pos = 0;
     while (pos < format.size()) {
         const size_t brace = format.find_first_of("{}", pos);
@@ -108,7 +118,7 @@ std::string Format(std::string_view format, const std::vector<FormatArgument>& a
         const Item item = ReadItem(reader);
         pos = reader.pos;
         if (item.index >= args.size()) throw FormatException(kBadIndex);
-        AppendAligned(out, args[item.index].ToString(item.format), item);
+        AppendAligned(out, itemsText, args[item.index].ToString(item.format), item, brace);
     }
     return out;
 }

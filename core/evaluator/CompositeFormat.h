@@ -11,8 +11,16 @@
 //   texts, bools ("True", "False") and null (empty text) ignore the item format.
 // Anything else fails with FormatException, as do malformed items, unmatched braces and indexes
 // outside the argument list.
+//
+// Limits, so that a short format cannot build a huge text (each fails with FormatException):
+//   index, alignment   below 10 000 000; a larger one makes the item malformed
+//   precision          at most MaxPrecision (999 999): "Format specifier was invalid: ..."
+//   items' text        the texts the items put in, padding included, at most MaxItemsText (16 MiB) in
+//                      all (the literal text of the format is not counted): "The format items' text
+//                      ..." naming the offset of the item that passed the limit
 #include <gmpxx.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -27,6 +35,9 @@ class FormatException : public std::runtime_error {
 public:
     explicit FormatException(const std::string& message) : std::runtime_error(message) {}
 };
+
+inline constexpr int MaxPrecision = 999999;
+inline constexpr std::size_t MaxItemsText = std::size_t{16} << 20;
 
 namespace Detail {
 template <typename T>

@@ -88,9 +88,11 @@ std::ptrdiff_t ExpressionParser::FindClosingBracket(std::string_view text, std::
 bool ExpressionParser::ValidIdentifier(std::string_view text) const {
     const std::string_view name = TextRules::Trim(text);
     if (name.empty() || Contains(name, ' ')) return false;
-    const char first = name.front();
-    const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-    const bool allowed = letter || first == '$' || name.substr(0, 2) == "\xC2\xA7";  // U+00A7 section sign
+    char32_t first = 0;
+    size_t length = 0;
+    if (!TextRules::DecodeFirst(name, first, length)) return false;
+    const char32_t lower = TextRules::LowerCaseInAscii(first);
+    const bool allowed = (lower >= U'a' && lower <= U'z') || lower == U'$' || lower == U'\u00A7';
     if (!allowed) return false;
     return m_Consts.find(name) == m_Consts.end() && m_Funcs.find(name) == m_Funcs.end();
 }
@@ -179,14 +181,11 @@ IValuePtr ExpressionParser::ParseProduct(std::string_view text) {
     return std::make_shared<OperationProduct>(std::move(values));
 }
 
-// a / b / c divides left to right: ( ( a / b ) / c ).
+// a / b / c divides left to right, ( a / b ) / c, in one node however long the chain.
 IValuePtr ExpressionParser::ParseQuotient(std::string_view text) {
-    const std::vector<std::string_view> pieces = SplitAll(text, '/');
-    IValuePtr quotient = Parse(pieces[0]);
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        quotient = std::make_shared<OperationReciprocal>(std::move(quotient), Parse(pieces[i]));
-    }
-    return quotient;
+    ValueList values;
+    for (std::string_view piece : SplitAll(text, '/')) values.push_back(Parse(piece));
+    return std::make_shared<OperationReciprocal>(std::move(values));
 }
 
 // Split at the first "^" only, so powers group to the right.

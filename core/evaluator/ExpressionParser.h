@@ -4,7 +4,9 @@
 // The parser works on text: it first replaces every bracketed group by a placeholder "&i;" that refers
 // to the group's remembered content, then splits the text at the weakest operator present and parses
 // the pieces. From weakest to strongest: ",", "+", "-", "*", "/", "^". Pieces that contain none of them
-// are function calls, constants, placeholders, numbers or parameter names.
+// are function calls, constants, placeholders, numbers or parameter names. A chain of "+", "-", "*" or
+// "/", however long, is one node of the tree (a / b / c is one node that divides left to right), so
+// the tree is only as deep as the nesting of brackets and powers, which MaxParseDepth bounds.
 //
 // Failures are ParseException with one of these messages:
 //   "Bracket not closed!"                             unbalanced or empty brackets
@@ -49,7 +51,9 @@ public:
 
     // Index of the bracket that closes the one at `start` (depth counting from `start` on), or -1.
     static std::ptrdiff_t FindClosingBracket(std::string_view text, std::ptrdiff_t start, char open, char close);
-    // Not blank, no ' ', first character a letter, '$' or '§', and not a registered constant or function.
+    // Not blank after trimming, no ' ', a first character whose lower-case form is an ASCII letter, '$'
+    // or '§' (so also U+212A, the Kelvin sign, and U+0130, capital I with dot above; see
+    // TextRules::LowerCaseInAscii), and not a registered constant or function.
     bool ValidIdentifier(std::string_view text) const;
 
 private:

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace Core::Utils::NumberFormat {
 namespace {
@@ -32,6 +33,10 @@ StandardFormat ParseStandard(std::string_view format) {
     result.lower = letter >= 'a';
     result.letter = static_cast<char>(result.lower ? letter - 'a' + 'A' : letter);
     if (!digits.empty()) result.precision = std::atoi(std::string(digits).c_str());
+    if (result.precision > Composite::MaxPrecision) {
+        throw Composite::FormatException("Format specifier was invalid: the precision of \"" + std::string(format) +
+                                         "\" is above " + std::to_string(Composite::MaxPrecision) + ".");
+    }
     return result;
 }
 

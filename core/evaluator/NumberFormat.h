@@ -1,7 +1,8 @@
 #pragma once
 // Invariant-culture texts of numbers under standard numeric format strings ("D5", "N2", "F", "X8", "G",
 // "R"; "" is the default text). Used by the composite formatter; throws Composite::FormatException
-// ("Format specifier was invalid.") for formats it does not support.
+// ("Format specifier was invalid.") for formats it does not support, and for a precision above
+// Composite::MaxPrecision.
 #include <gmpxx.h>
 
 #include <string>

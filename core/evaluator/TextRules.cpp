@@ -120,4 +120,44 @@ size_t CharacterCount(std::string_view text) {
     return count;
 }
 
+bool DecodeFirst(std::string_view text, char32_t& codePoint, size_t& length) {
+    if (text.empty()) return false;
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) {
+        codePoint = lead;
+        length = 1;
+        return true;
+    }
+    // Lead bytes C0, C1 and F5-FF start only overlong or out-of-range forms.
+    size_t size = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        size = 2, value = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3, value = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size = 4, value = lead & 0x07, smallest = 0x10000;
+    } else {
+        return false;
+    }
+    if (text.size() < size) return false;
+    for (size_t i = 1; i < size; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return false;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    codePoint = value;
+    length = size;
+    return true;
+}
+
+char32_t LowerCaseInAscii(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c - U'A' + U'a';
+    if (c == U'\u0130') return U'i';
+    if (c == U'\u212A') return U'k';
+    return c;
+}
+
 }  // namespace Core::Utils::TextRules

@@ -28,4 +28,16 @@ bool TryParseBigInteger(std::string_view text, mpz_class& result);
 // Number of characters (code points) of a UTF-8 text.
 size_t CharacterCount(std::string_view text);
 
+// The code point that starts `text` and its length in bytes; false when the text is empty or does not
+// start with a well-formed UTF-8 sequence (a stray continuation byte, a cut-off sequence, an overlong
+// form, a surrogate or a value past U+10FFFF).
+bool DecodeFirst(std::string_view text, char32_t& codePoint, size_t& length);
+
+// The lower-case form of `c` where that form is ASCII, by Unicode's culture-free mapping: A-Z give
+// a-z, U+0130 (capital I with dot above) gives i and U+212A (Kelvin sign) gives k; no other character
+// outside ASCII has a lower-case form in ASCII. Every other character comes back unchanged, so compare
+// the result only with ASCII characters or with characters that are their own lower-case form (such
+// as U+00A7). Culture rules (the Turkish I -> dotless i) do not apply.
+char32_t LowerCaseInAscii(char32_t c);
+
 }  // namespace Core::Utils::TextRules

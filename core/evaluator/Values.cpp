@@ -55,17 +55,27 @@ mpz_class OperationNegate::Value() const { return -m_Value->Value(); }
 
 std::string OperationNegate::ToString() const { return "( -" + m_Value->ToString() + " )"; }
 
+OperationReciprocal::OperationReciprocal(ValueList aValues) : m_Values(std::move(aValues)) {
+    if (m_Values.size() < 2) throw std::invalid_argument("A quotient needs a dividend and at least one divisor.");
+}
+
 mpz_class OperationReciprocal::Value() const {
-    const mpz_class dividend = m_Values[0]->Value();
-    const mpz_class divisor = m_Values[1]->Value();
-    if (sgn(divisor) == 0) throw std::domain_error("Attempted to divide by zero.");
-    mpz_class quotient;
-    mpz_tdiv_q(quotient.get_mpz_t(), dividend.get_mpz_t(), divisor.get_mpz_t());
+    mpz_class quotient = m_Values[0]->Value();
+    for (size_t i = 1; i < m_Values.size(); ++i) {
+        const mpz_class divisor = m_Values[i]->Value();
+        if (sgn(divisor) == 0) throw std::domain_error("Attempted to divide by zero.");
+        mpz_tdiv_q(quotient.get_mpz_t(), quotient.get_mpz_t(), divisor.get_mpz_t());
+    }
     return quotient;
 }
 
+// The text of the nest of two-operand divisions the chain stands for.
 std::string OperationReciprocal::ToString() const {
-    return "( " + m_Values[0]->ToString() + " / " + m_Values[1]->ToString() + " )";
+    std::string text;
+    for (size_t i = 1; i < m_Values.size(); ++i) text += "( ";
+    text += m_Values[0]->ToString();
+    for (size_t i = 1; i < m_Values.size(); ++i) text.append(" / ").append(m_Values[i]->ToString()).append(" )");
+    return text;
 }
 
 mpz_class OperationPower::Value() const {

@@ -4,7 +4,7 @@
 // current value. Nodes are shared through std::shared_ptr; a tree owns its children.
 //
 // Arithmetic failures surface when a value is read:
-//   division by zero                       -> std::domain_error
+//   division by zero                       -> std::domain_error (at the first zero divisor of a chain)
 //   a negative power                       -> std::out_of_range
 //   a power outside the 32-bit signed range -> std::overflow_error
 //   a product or power whose result would exceed MaxValueBits bits -> std::overflow_error
@@ -92,15 +92,19 @@ private:
     IValuePtr m_Value;
 };
 
-// Dividend divided by divisor, truncating toward zero.
+// The dividend divided by each divisor in turn, truncating toward zero at every step: a / b / c is
+// ( a / b ) / c. A whole chain is this one node, not a nest of two-operand nodes, so that a chain of a
+// million divisions reads, prints and is destroyed without a million nested calls.
 class OperationReciprocal : public IValue {
 public:
     OperationReciprocal(IValuePtr aDividend, IValuePtr aDivisor) : m_Values{std::move(aDividend), std::move(aDivisor)} {}
+    // The dividend, then the divisors; std::invalid_argument for fewer than two nodes.
+    explicit OperationReciprocal(ValueList aValues);
     mpz_class Value() const override;
-    std::string ToString() const override;  // ( a / b )
+    std::string ToString() const override;  // ( a / b ), and ( ( a / b ) / c ) for a chain
 
 private:
-    ValueList m_Values;  // exactly two nodes
+    ValueList m_Values;  // at least two nodes
 };
 
 // Value raised to the power; the power must be a non-negative 32-bit signed integer.

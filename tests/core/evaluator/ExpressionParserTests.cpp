@@ -142,6 +142,42 @@ TEST(ExpressionParserTest, NestingDepthIsBounded) {
     EXPECT_EQ(ValueOf(nested), "1");
 }
 
+// Long flat chains are ordinary input: they evaluate, print and are destroyed without one nested call
+// per operand (a chain of divisions once built a tree as deep as the chain).
+TEST(ExpressionParserTest, LongChainsOfEveryOperatorEvaluate) {
+    struct ChainCase {
+        const char* first;
+        const char* link;  // operator and operand repeated after the first operand
+        size_t links;
+        const char* value;
+    };
+    const ChainCase cases[] = {
+        {"1", " / 1", 999999, "1"},
+        {"1", "/1", 99999, "1"},
+        {"1", " + 1", 99999, "100000"},
+        {"100000", " - 1", 99999, "1"},
+        {"1", " * 1", 99999, "1"},
+        {"0", " + 2 * 3 / 2 - 1", 99999, "99999"},  // every link is 2 * (3 / 2) - 1
+    };
+    for (const auto& c : cases) {
+        std::string text = c.first;
+        for (size_t i = 0; i < c.links; ++i) text += c.link;
+        {
+            const auto expression = ExpressionParser().EvaluateExpression(text);
+            EXPECT_EQ(expression->Value().get_str(), c.value) << c.first << c.link << " x " << c.links;
+            EXPECT_GT(expression->ToString().size(), c.links) << c.first << c.link << " x " << c.links;
+        }
+    }
+
+    // A long chain keeps the text form and the left-to-right order of two-operand divisions.
+    std::string halvings = "1";
+    for (int i = 0; i < 100; ++i) halvings += "0";
+    for (int i = 0; i < 300; ++i) halvings += " / 2";
+    EXPECT_EQ(ValueOf(halvings), "4909093465");
+    EXPECT_EQ(TextOf("8 / (4 / 2) / 2 / 1"), "( ( ( 8 / ( 4 / 2 ) ) / 2 ) / 1 )");
+    EXPECT_THROW(ExpressionParser::Eval("1 / 1 / 0 / 1"), std::domain_error);
+}
+
 TEST(ExpressionParserTest, AFailedParseLeavesNoGroupsBehind) {
     ExpressionParser parser;
     ExpectParseError(parser, "(1) + (", "Bracket not closed!");
@@ -217,14 +253,56 @@ TEST(ExpressionParserTest, ConstantsAreReadAtEveryEvaluation) {
     EXPECT_EQ(plain->Value().get_str(), "0");
 }
 
+// The first character counts by its lower-case form, decoded from UTF-8.
 TEST(ExpressionParserTest, ValidIdentifier) {
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"a", true},
+        {"Abc", true},
+        {"Z", true},
+        {"$x", true},
+        {"\xC2\xA7" "a", true},             // U+00A7 section sign
+        {"  z9  ", true},
+        {"a)", true},
+        {"q\t1", true},
+        {"\xE2\x84\xAA", true},             // U+212A Kelvin sign: lower-case k
+        {"\xE2\x84\xAA" "elvin", true},
+        {"\xC4\xB0" "x", true},             // U+0130 capital I with dot above: lower-case i
+        {"a\xC3\xA9", true},                // any character may follow the first
+        {"", false},
+        {"   ", false},
+        {"a b", false},
+        {"1a", false},
+        {"_a", false},
+        {"&0;", false},
+        {"\xC3\xA9", false},                // U+00E9: its own lower-case form
+        {"\xC3\x89", false},                // U+00C9: lower-case U+00E9
+        {"\xC4\xB1", false},                // U+0131 dotless i
+        {"\xE2\x84\xAB", false},            // U+212B Angstrom sign: lower-case U+00E5
+        {"\xEF\xBC\xA1", false},            // U+FF21 full-width A: lower-case U+FF41
+        {"\xC1\xA1", false},                // overlong "a"
+        {"\xC0\xA4", false},                // overlong "$"
+        {"\xE0\x81\xAB", false},            // overlong "k"
+        {"\xE2\x84", false},                // a cut-off Kelvin sign
+        {"\x84\xAA", false},                // continuation bytes alone
+        {"\xC2", false},                    // a lead byte alone
+        {"\xF8\x88\x80\x80\x80", false},    // a five-byte form
+        {"\xED\xA0\x80", false},            // a surrogate
+        {"\xF4\x90\x80\x80", false},        // past U+10FFFF
+    };
     ExpressionParser parser;
-    for (const char* text : {"a", "Abc", "$x", "\xC2\xA7" "a", "  z9  ", "a)", "q\t1"}) {
-        EXPECT_TRUE(parser.ValidIdentifier(text)) << text;
-    }
-    for (const char* text : {"", "   ", "a b", "1a", "_a", "&0;", "\xC3\xA9"}) {
-        EXPECT_FALSE(parser.ValidIdentifier(text)) << text;
-    }
+    for (const auto& c : cases) EXPECT_EQ(parser.ValidIdentifier(c.text), c.valid) << c.text;
+}
+
+TEST(ExpressionParserTest, IdentifiersOutsideAsciiAreParameters) {
+    const auto expression = ExpressionParser().EvaluateExpression("\xE2\x84\xAA * 2 + \xC4\xB0 + k");
+    ASSERT_EQ(expression->Parameters.size(), 3u);  // names are kept as written, not lower-cased
+    expression->Parameters.at("\xE2\x84\xAA")->SetValue(273);
+    expression->Parameters.at("\xC4\xB0")->SetValue(1);
+    EXPECT_EQ(expression->Value().get_str(), "547");
+    ExpectParseError("\xE2\x84\xAB + 1", "Reached unexpected end within the parsing tree");
 }
 
 TEST(ExpressionParserTest, FindClosingBracket) {

@@ -143,3 +143,29 @@ TEST(CompositeFormatTest, Errors) {
     ExpectFormatError("{0:X}", {-1}, badSpecifier);
     ExpectFormatError("{0:D}", {1.5}, badSpecifier);
 }
+
+// A short format must not build a huge text: precisions and the items' text are bounded, the literal
+// text of the format is the caller's and is not.
+TEST(CompositeFormatTest, OutputIsBounded) {
+    EXPECT_EQ(Format("{0:D999999}", {7}).size(), 999999u);
+    EXPECT_EQ(Format("{0:N999999}", {mpz_class(1)}).size(), 1000001u);
+    EXPECT_EQ(Format("{0,8388608}{0,-8388608}", {"x"}).size(), std::size_t{16} << 20);  // exactly the limit
+    EXPECT_EQ(Format(std::string(std::size_t{17} << 20, '1') + "{0}", {2}).size(), (std::size_t{17} << 20) + 1);
+
+    const struct {
+        const char* format;
+        FormatArgument argument;
+        const char* message;
+    } cases[] = {
+        {"{0:D1000000}", 7, "Format specifier was invalid: the precision of \"D1000000\" is above 999999."},
+        {"{0:D999999999}", 7, "Format specifier was invalid: the precision of \"D999999999\" is above 999999."},
+        {"{0:x1000000}", 255u, "Format specifier was invalid: the precision of \"x1000000\" is above 999999."},
+        {"{0:F1000000}", 0.5, "Format specifier was invalid: the precision of \"F1000000\" is above 999999."},
+        {"{0:N9999999}", mpz_class(1), "Format specifier was invalid: the precision of \"N9999999\" is above 999999."},
+        {"{0,8388608}{0,8388609}", "x",
+         "The format items' text would exceed 16777216 bytes at the item at offset 11 of the format."},
+        {"ab{0,9999999}{0:D999999}{0:D999999}{0:D999999}{0:D999999}{0:D999999}{0:D999999}{0:D999999}", 1,
+         "The format items' text would exceed 16777216 bytes at the item at offset 79 of the format."},
+    };
+    for (const auto& c : cases) ExpectFormatError(c.format, {c.argument}, c.message);
+}
