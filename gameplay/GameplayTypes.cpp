@@ -22,6 +22,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
+#include <limits>
+
 void RegisterGameplayTypes() {
     Engine::RegisterSceneTypes();
     Engine::RegisterRenderTypes();
@@ -49,27 +51,45 @@ void RegisterGameplayTypes() {
             .Base<Component>()
             .Field("slicer", &TouchPanel::slicer)
             .Field("handMaterial", &TouchPanel::handMaterial);
+        // A level is only playable with its object, at least one effect (the first gives the
+        // pen its first colour), a cut-face material and a target the object can shrink to.
         r.Register<LevelWrap>("LevelWrap")
             .Base<Engine::Object>()
             .Field("levelId", &LevelWrap::levelId)
+            .Range(0, std::numeric_limits<int>::max() - 1)  // shown plus one
             .Field("objectMove", &LevelWrap::objectMove)
+            .Required()
             .Field("psList", &LevelWrap::psList)
+            .Required()
+            .NonEmpty()
             .Field("objectMaterial", &LevelWrap::objectMaterial)
+            .Required()
             .Field("penData", &LevelWrap::penData)
             .Field("mainColor", &LevelWrap::mainColor)
             .Field("handOffset", &LevelWrap::handOffset)
             .Field("targetValue", &LevelWrap::targetValue)
-            .Field("zoneValue", &LevelWrap::zoneValue);
+            .Positive()
+            .Field("zoneValue", &LevelWrap::zoneValue)
+            .NonNegative();
+        // The scene wiring the controller cannot run without.
         Engine::RegisterComponent<GameController>(r, "GameController")
             .Base<Component>()
             .Field("touchPanel", &GameController::touchPanel)
+            .Required()
             .Field("grinder", &GameController::grinder)
+            .Required()
             .Field("pen", &GameController::pen)
+            .Required()
             .Field("hand", &GameController::hand)
+            .Required()
             .Field("particleManager", &GameController::particleManager)
+            .Required()
             .Field("bloodPs", &GameController::bloodPs)
+            .Required()
             .Field("nextButton", &GameController::nextButton)
-            .Field("levelText", &GameController::levelText);
+            .Required()
+            .Field("levelText", &GameController::levelText)
+            .Required();
         RegisterOutcomeView(r);
     });
 }

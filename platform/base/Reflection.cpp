@@ -114,10 +114,17 @@ const TypeInfo* FindTypeInfo(std::type_index id) { return TypeRegistry::Instance
 const TypeInfo& GetTypeInfo(std::type_index id) { return TypeRegistry::Instance().Get(id); }
 
 std::string ReadContext::Where() const {
+    // A path through deeply nested content keeps its ends: where it starts and the field itself.
+    constexpr size_t kEnds = 8;
     std::string where = _source;
     if (!_path.empty()) {
         where += ": ";
         for (size_t i = 0; i < _path.size(); ++i) {
+            if (_path.size() > 3 * kEnds && i == kEnds) {
+                where += fmt::format(".({} more)", _path.size() - 2 * kEnds);
+                i = _path.size() - kEnds - 1;
+                continue;
+            }
             if (i > 0 && _path[i][0] != '[') where += '.';
             where += _path[i];
         }
@@ -159,13 +166,22 @@ void ReadFieldsImpl(const TypeInfo& type, InstanceOf instanceOf, const nlohmann:
         found->second->read(instanceOf(*found->first), it.value(), ctx);
         ctx.PopField();
     }
+    auto memberOf = [&](const FieldInfo& field) -> const nlohmann::json* {
+        for (auto it = members.begin(); it != members.end(); ++it)
+            if (NamesMatch(field.name, it.key(), ci)) return &it.value();
+        return nullptr;
+    };
     if (ctx.Settings().errorOnMissingMember) {
-        for (const auto& [decl, field] : fields) {
-            bool present = false;
-            for (auto it = members.begin(); it != members.end() && !present; ++it)
-                present = NamesMatch(field->name, it.key(), ci);
-            if (!present) ctx.Fail("missing field " + field->name + " of " + type.fullName);
-        }
+        for (const auto& [decl, field] : fields)
+            if (!memberOf(*field)) ctx.Fail("missing field " + field->name + " of " + type.fullName);
+    }
+    // Declared checks see the final values, so a default left by an absent member counts too.
+    for (const auto& [decl, field] : fields) {
+        if (field->checks.empty()) continue;
+        const nlohmann::json* member = memberOf(*field);
+        ctx.PushField(field->name);
+        for (const auto& check : field->checks) check(instanceOf(*decl), member, ctx);
+        ctx.PopField();
     }
 }
 
@@ -191,7 +207,7 @@ void CopyObjectFields(const Object& source, Object& target, CopyContext& ctx) {
 }
 
 std::int64_t ParseEnumValue(const TypeInfo* type, const nlohmann::json& value, ReadContext& ctx) {
-    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (value.is_number_integer()) return ReadNumber<std::int64_t>(value, ctx);
     if (value.is_string() && type) {
         auto name = value.get<std::string>();
         for (const auto& e : type->enumValues)

@@ -36,6 +36,11 @@ struct FieldInfo {
     std::function<void(void* instance, const nlohmann::json& value, ReadContext& ctx)> read;
     // Copy the field from one instance to another, remapping references through the context.
     std::function<void(const void* source, void* target, CopyContext& ctx)> copy;
+    // What a valid value is, declared at registration (.Range, .Positive, .Required...). Run once
+    // all members of the instance are read, absent ones too (`member` is then null), with the
+    // field on the context's path; each fails through the context.
+    using Check = std::function<void(const void* instance, const nlohmann::json* member, ReadContext& ctx)>;
+    std::vector<Check> checks;
 };
 
 struct EnumValue {

@@ -1,11 +1,33 @@
 #pragma once
 // Field access for the reflection registry: how each C++ field type is read from JSON and copied
 // between instances. Included by Reflection.h; not meant to be included on its own.
+//
+// Reading, by field type (every failure is a ContentError "<file>: <path.to[2].field>: <what>"):
+//   bool            true/false, or a whole number (0 is false)
+//   integer types   a whole number within the type's range ("300 is out of range (-128 to 127)")
+//   float, double   a number, finite and within the type's range (1e39 is no float)
+//   string          a string, or null for ""
+//   enum            a value's name, or a number that fits the enum's underlying type
+//   references      {"ref": id}, {"asset": path} or null (resolved by the caller's resolver)
+//   lists           a JSON list (null clears), each element read as above ("weights[1]")
+//   registered structs   a JSON object of their fields
+//
+// What a valid value is can be declared where the field is registered; the checks run after all
+// members are read, so an absent member's default is checked too:
+//   .Field("target", &Level::target).Positive()        greater than 0
+//   .Field("zone", &Level::zone).NonNegative()         0 or more
+//   .Field("step", &Settings::step).Range(0.001, 1)    from min to max, both included
+//   .Field("effects", &Level::effects).NonEmpty()      a list or string with at least one entry
+//   .Field("object", &Level::object).Required()        the member is present and not null (nor
+//                                                      any entry of a list)
 #include "platform/base/Errors.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <unordered_map>
 
@@ -110,23 +132,38 @@ struct FieldTraits<bool> {
     static void Copy(const bool& s, bool& d, CopyContext&) { d = s; }
 };
 
+// The JSON number as T: a whole number in T's range for integer types; a finite number in T's
+// range for floating types. Fails through the context otherwise.
+template <typename T>
+T ReadNumber(const nlohmann::json& j, ReadContext& ctx) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    using Limits = std::numeric_limits<T>;
+    if constexpr (std::is_integral_v<T>) {
+        if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+        bool fits;
+        if (j.is_number_unsigned()) {
+            fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+        } else {
+            auto raw = j.get<std::int64_t>();
+            fits = raw >= 0 ? static_cast<std::uint64_t>(raw) <= static_cast<std::uint64_t>(Limits::max())
+                            : std::is_signed_v<T> && raw >= static_cast<std::int64_t>(Limits::lowest());
+        }
+        if (!fits) ctx.Fail(fmt::format("{} is out of range ({} to {})", j.dump(), Limits::lowest(), Limits::max()));
+        return j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
+    } else {
+        if (!j.is_number()) ctx.Fail("expected a number");
+        double raw = j.get<double>();
+        if (!std::isfinite(raw) || std::fabs(raw) > static_cast<double>(Limits::max()))
+            ctx.Fail(fmt::format("{} is out of range for a {}", j.dump(), sizeof(T) == 4 ? "float" : "double"));
+        return static_cast<T>(raw);
+    }
+}
+
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr FieldKind kind = std::is_integral_v<T> ? FieldKind::Int : FieldKind::Float;
     static std::string TypeName() { return std::is_integral_v<T> ? "int" : "float"; }
-    static void Read(T& v, const nlohmann::json& j, ReadContext& ctx) {
-        if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) ctx.Fail("expected a whole number");
-            auto raw = j.get<long long>();
-            if (raw < static_cast<long long>(std::numeric_limits<T>::lowest()) ||
-                (raw > 0 && static_cast<unsigned long long>(raw) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
-                ctx.Fail("number out of range");
-            v = static_cast<T>(raw);
-        } else {
-            if (!j.is_number()) ctx.Fail("expected a number");
-            v = j.get<T>();
-        }
-    }
+    static void Read(T& v, const nlohmann::json& j, ReadContext& ctx) { v = ReadNumber<T>(j, ctx); }
     static void Copy(const T& s, T& d, CopyContext&) { d = s; }
 };
 
@@ -150,7 +187,11 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return t ? t->fullName : "enum";
     }
     static void Read(E& v, const nlohmann::json& j, ReadContext& ctx) {
-        v = static_cast<E>(ParseEnumValue(FindTypeInfo(typeid(E)), j, ctx));
+        using U = std::underlying_type_t<E>;
+        std::int64_t raw = ParseEnumValue(FindTypeInfo(typeid(E)), j, ctx);
+        // A number that does not fit the underlying type would change meaning in the cast.
+        if (j.is_number() && static_cast<std::int64_t>(static_cast<U>(raw)) != raw) ctx.Fail(j.dump() + " is out of range");
+        v = static_cast<E>(raw);
     }
     static void Copy(const E& s, E& d, CopyContext&) { d = s; }
 };
@@ -232,6 +273,9 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
+template <typename T, typename M>
+class FieldBuilderT;
+
 template <typename T>
 class TypeBuilderT {
 public:
@@ -278,21 +322,9 @@ public:
         return *this;
     }
 
+    // Adds a field; the result also declares what a valid value is (see the top of this file).
     template <typename M>
-    TypeBuilderT& Field(const std::string& name, M T::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.typeName = FieldTraits<M>::TypeName();
-        f.kind = FieldTraits<M>::kind;
-        f.read = [member](void* instance, const nlohmann::json& value, ReadContext& ctx) {
-            FieldTraits<M>::Read(static_cast<T*>(instance)->*member, value, ctx);
-        };
-        f.copy = [member](const void* source, void* target, CopyContext& ctx) {
-            FieldTraits<M>::Copy(static_cast<const T*>(source)->*member, static_cast<T*>(target)->*member, ctx);
-        };
-        _info.fields.push_back(std::move(f));
-        return *this;
-    }
+    FieldBuilderT<T, M> Field(const std::string& name, M T::*member);
 
     TypeInfo& Info() { return _info; }
 
@@ -300,6 +332,83 @@ private:
     TypeRegistry& _registry;
     TypeInfo& _info;
 };
+
+// The type builder right after Field(): the checks below apply to that field.
+template <typename T, typename M>
+class FieldBuilderT : public TypeBuilderT<T> {
+public:
+    FieldBuilderT(TypeBuilderT<T> type, M T::*member, size_t index)
+        : TypeBuilderT<T>(type), _member(member), _index(index) {}
+
+    FieldBuilderT& Range(double min, double max)
+        requires std::is_arithmetic_v<M>
+    {
+        return Expect([min, max](double v) { return v >= min && v <= max; }, fmt::format("must be from {} to {}", min, max));
+    }
+    FieldBuilderT& Positive()
+        requires std::is_arithmetic_v<M>
+    {
+        return Expect([](double v) { return v > 0; }, "must be greater than 0");
+    }
+    FieldBuilderT& NonNegative()
+        requires std::is_arithmetic_v<M>
+    {
+        return Expect([](double v) { return v >= 0; }, "must not be negative");
+    }
+    FieldBuilderT& NonEmpty()
+        requires requires(const M& m) { m.empty(); }
+    {
+        M T::*member = _member;
+        return Add([member](const void* instance, const nlohmann::json* json, ReadContext& ctx) {
+            if ((static_cast<const T*>(instance)->*member).empty())
+                ctx.Fail(json ? "must hold at least one entry" : "must hold at least one entry (the member is absent)");
+        });
+    }
+    FieldBuilderT& Required() {
+        return Add([](const void*, const nlohmann::json* json, ReadContext& ctx) {
+            if (!json) ctx.Fail("is required (the member is absent)");
+            if (json->is_null()) ctx.Fail("is required (it is null)");
+            if (json->is_array())
+                for (size_t i = 0; i < json->size(); ++i)
+                    if ((*json)[i].is_null()) ctx.Fail(fmt::format("entry [{}] is null; every entry is required", i));
+        });
+    }
+
+private:
+    FieldBuilderT& Add(FieldInfo::Check check) {
+        this->Info().fields[_index].checks.push_back(std::move(check));
+        return *this;
+    }
+    template <typename Test>
+    FieldBuilderT& Expect(Test test, std::string rule) {
+        M T::*member = _member;
+        return Add([member, test, rule](const void* instance, const nlohmann::json* json, ReadContext& ctx) {
+            const M& v = static_cast<const T*>(instance)->*member;
+            if (!test(static_cast<double>(v)))
+                ctx.Fail(fmt::format("{} (is {}{})", rule, v, json ? "" : ", as the member is absent"));
+        });
+    }
+
+    M T::*_member;
+    size_t _index;
+};
+
+template <typename T>
+template <typename M>
+FieldBuilderT<T, M> TypeBuilderT<T>::Field(const std::string& name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<M>::TypeName();
+    f.kind = FieldTraits<M>::kind;
+    f.read = [member](void* instance, const nlohmann::json& value, ReadContext& ctx) {
+        FieldTraits<M>::Read(static_cast<T*>(instance)->*member, value, ctx);
+    };
+    f.copy = [member](const void* source, void* target, CopyContext& ctx) {
+        FieldTraits<M>::Copy(static_cast<const T*>(source)->*member, static_cast<T*>(target)->*member, ctx);
+    };
+    _info.fields.push_back(std::move(f));
+    return FieldBuilderT<T, M>(*this, member, _info.fields.size() - 1);
+}
 
 template <typename T>
 TypeBuilderT<T> TypeRegistry::Register(const std::string& fullName) {

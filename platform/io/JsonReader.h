@@ -1,6 +1,8 @@
 #pragma once
 // The JSON reader: maps a JSON text onto a registered type, with the caller's settings (unknown
-// members, missing members, case). Errors are ContentError naming the source and the field.
+// members, missing members, case). Errors are ContentError naming the source and the field;
+// the text is parsed as platform/base/JsonText.h says (line and column, depth limit), the values
+// are read as platform/base/ReflectionFields.h says (types, ranges, declared checks).
 #include "platform/base/Reflection.h"
 
 #include <memory>

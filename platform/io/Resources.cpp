@@ -40,7 +40,7 @@ std::shared_ptr<Object> LoadText(const std::string& file, const std::string& nam
 
 std::shared_ptr<Object> LoadJson(const std::string& file, const std::string& name) {
     auto doc = SceneBuilder::ReadFile(file);
-    std::string kind = doc.is_object() ? doc.value("kind", std::string()) : std::string();
+    std::string kind = doc.is_object() && doc.contains("kind") && doc.at("kind").is_string() ? doc.at("kind").get<std::string>() : "";
     std::shared_ptr<Object> asset;
     if (kind == "template") {
         ProjectSettings fallback;

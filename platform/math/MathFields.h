@@ -1,8 +1,10 @@
 #pragma once
 // How vectors, rotations and colours read from content JSON and copy between instances.
 //   Vector2/3/4: [x, y] / [x, y, z] / [x, y, z, w]
-//   Quaternion:  [x, y, z] Euler angles in degrees, or [x, y, z, w]
+//   Quaternion:  [x, y, z] Euler angles in degrees, or [x, y, z, w] (not all zero; normalized)
 //   Color:       [r, g, b] or [r, g, b, a] (0..1), or "#RRGGBB" / "#RRGGBBAA"
+// Every component is a finite number within a float's range ("offset[2]: 1e+39 is out of range for
+// a float").
 // Include this header wherever such a field is registered (Math.h and Color.h declare the
 // specializations, so forgetting it is a compile error rather than a silent mismatch).
 #include "platform/base/Reflection.h"
@@ -17,7 +19,9 @@ void ReadFloats(float* out, const nlohmann::json& j, ReadContext& ctx, const cha
     if (!j.is_array() || j.size() != static_cast<size_t>(N)) ctx.Fail(std::string("expected ") + expected);
     for (int i = 0; i < N; ++i) {
         if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail(std::string("expected ") + expected);
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        ctx.PushField("[" + std::to_string(i) + "]");
+        out[i] = ReadNumber<float>(j[static_cast<size_t>(i)], ctx);
+        ctx.PopField();
     }
 }
 Color ParseColor(const nlohmann::json& j, ReadContext& ctx);
@@ -61,7 +65,10 @@ struct FieldTraits<Quaternion, void> {
         } else {
             float f[4];
             detail::ReadFloats<4>(f, j, ctx, "[x, y, z] Euler angles or [x, y, z, w]");
-            q = glm::normalize(Quaternion(f[3], f[0], f[1], f[2]));
+            Quaternion raw(f[3], f[0], f[1], f[2]);
+            // Normalizing a zero quaternion gives NaN, and NaN spreads to every child's position.
+            if (glm::dot(raw, raw) == 0.0f) ctx.Fail("a rotation [x, y, z, w] of zero length");
+            q = glm::normalize(raw);
         }
     }
     static void Copy(const Quaternion& s, Quaternion& d, CopyContext&) { d = s; }

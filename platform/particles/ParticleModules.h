@@ -149,12 +149,12 @@ struct FieldTraits<ParticleMinMax, void> {
     static std::string TypeName() { return "Engine.ParticleMinMax"; }
     static void Read(ParticleMinMax& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_number()) {
-            v = ParticleMinMax(j.get<float>());
+            v = ParticleMinMax(ReadNumber<float>(j, ctx));
         } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            v = ParticleMinMax(j[0].get<float>(), j[1].get<float>());
+            v = ParticleMinMax(ReadNumber<float>(j[0], ctx), ReadNumber<float>(j[1], ctx));
         } else if (j.is_object() && j.size() == 2 && j.contains("min") && j.contains("max") &&
                    j.at("min").is_number() && j.at("max").is_number()) {
-            v = ParticleMinMax(j.at("min").get<float>(), j.at("max").get<float>());
+            v = ParticleMinMax(ReadNumber<float>(j.at("min"), ctx), ReadNumber<float>(j.at("max"), ctx));
         } else {
             ctx.Fail("expected a number, [min, max] or {\"min\": a, \"max\": b}");
         }

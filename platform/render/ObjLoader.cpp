@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -33,7 +35,7 @@ public:
             if (!(words >> key)) continue;
             if (key == "v") _v.push_back(Vec3(words));
             else if (key == "vt") _t.push_back(Vec2(words));
-            else if (key == "vn") _n.push_back(Vec3(words));
+            else if (key == "vn") _n.push_back(Normal(words));
             else if (key == "f") Face(words);
             else if (key == "usemtl") UseMaterial(words);
             else if (key == "o" || key == "g" || key == "s" || key == "mtllib" || key == "l" || key == "p") continue;
@@ -44,25 +46,31 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ContentError(_origin + ":" + std::to_string(_line), what);
+        throw ContentError(_line > 0 ? _origin + ":" + std::to_string(_line) : _origin, what);
     }
 
+    // Locale-independent; NaN and infinity are refused, since one such vertex poisons the
+    // bounds, the physics shape and every size the game measures.
     float Number(std::istringstream& words) {
         std::string w;
         if (!(words >> w)) Fail("missing number");
-        float value = 0.0f;
-        try {
-            size_t used = 0;
-            value = std::stof(w, &used);
-            if (used != w.size()) Fail("bad number \"" + w + "\"");
-        } catch (const std::logic_error&) {
-            Fail("bad number \"" + w + "\"");
-        }
-        return value;
+        const char* first = w.data() + (w[0] == '+' ? 1 : 0);
+        const char* last = w.data() + w.size();
+        double value = 0.0;
+        auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ptr != last || ec == std::errc::invalid_argument) Fail("bad number \"" + w + "\"");
+        if (ec != std::errc() || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+            Fail("the number \"" + w + "\" is not a finite float");
+        return static_cast<float>(value);
     }
     Vector3 Vec3(std::istringstream& w) {
         float x = Number(w), y = Number(w), z = Number(w);
         return {x, y, z};
+    }
+    Vector3 Normal(std::istringstream& w) {
+        Vector3 n = Vec3(w);
+        if (glm::dot(n, n) == 0.0f) Fail("a normal of zero length has no direction");
+        return n;
     }
     Vector2 Vec2(std::istringstream& w) {
         float u = Number(w), v = Number(w);
@@ -133,7 +141,7 @@ private:
     }
 
     ObjResult Finish() {
-        if (_order.empty()) Fail("no faces");
+        if (_order.empty()) Fail("no faces: a mesh needs at least one triangle");
         std::vector<Vector3> positions, normals;
         std::vector<Vector2> uv;
         bool hasNormals = true, hasUV = true;

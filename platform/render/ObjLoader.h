@@ -4,6 +4,10 @@
 // starts a sub-mesh, in order of first use), and o/g/s/mtllib (ignored). OBJ files are
 // right-handed, so x is negated and the corner order reversed, as exporting tools expect;
 // missing normals are computed and tangents are always computed.
+//
+// Errors name "<file>:<line>": numbers that are not finite floats (nan, inf, 1e39), normals of
+// zero length, indices of positions / texture coordinates / normals that are 0 or past those
+// defined so far, faces of fewer than three corners, unknown statements, and a file without faces.
 #include "platform/render/Mesh.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "platform/render/Png.h"
 
+#include <fmt/format.h>
 #include <png.h>
 
 #include <cstring>
@@ -15,13 +16,24 @@ bool Decode(const std::uint8_t* data, std::size_t size, Image& out, std::string&
         return false;
     }
     if (!png_image_begin_read_from_memory(&image, data, size)) {
-        error = image.message;
+        error = std::string("not a PNG image (") + image.message + ")";
         png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        error = "unsupported image size";
+    const std::uint64_t width = image.width, height = image.height;
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
+        error = fmt::format("image too large: {} x {} pixels (the limit is {} on a side and {} pixels in all)", width,
+                            height, kMaxSide, kMaxPixels);
+        png_image_free(&image);
+        return false;
+    }
+    // Deflate packs at most 1032 bytes into one, and the smallest rows hold one bit a pixel plus
+    // a filter byte: a file shorter than that bound cannot hold the image it declares, so the
+    // buffer is never allocated for it.
+    const std::uint64_t leastRawBytes = height * (1 + (width + 7) / 8);
+    if (leastRawBytes > (static_cast<std::uint64_t>(size) + 1024) * 1032) {
+        error = fmt::format("truncated PNG data: {} bytes cannot hold a {} x {} image", size, width, height);
         png_image_free(&image);
         return false;
     }
@@ -29,7 +41,7 @@ bool Decode(const std::uint8_t* data, std::size_t size, Image& out, std::string&
     const png_int_32 stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
     // A negative stride makes libpng fill the buffer from its last row up: bottom row first.
     if (!png_image_finish_read(&image, nullptr, pixels.data(), -stride, nullptr)) {
-        error = image.message;
+        error = std::string("truncated or damaged PNG data (") + image.message + ")";
         png_image_free(&image);
         return false;
     }

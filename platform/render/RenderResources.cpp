@@ -1,6 +1,7 @@
 #include "platform/render/RenderResources.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Reflection.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -15,6 +16,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace Engine::RenderResources {
 namespace {
@@ -31,13 +33,18 @@ std::string ResourceFile(const std::string& path, const char* extension) {
 bool Exists(const std::string& file) { return static_cast<bool>(std::ifstream(file)); }
 
 nlohmann::json ReadJson(const std::string& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file, "file not found");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file, std::string("not valid JSON: ") + e.what());
-    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseJsonText(text.str(), file);
+}
+
+// A number of the type, finite and in range, or an error naming `where`.
+template <typename T>
+T Number(const nlohmann::json& j, const std::string& where) {
+    ReadContext ctx(where);
+    return ReadNumber<T>(j, ctx);
 }
 
 Vector4 Numbers(const nlohmann::json& j, size_t minimum, const std::string& where) {
@@ -45,7 +52,7 @@ Vector4 Numbers(const nlohmann::json& j, size_t minimum, const std::string& wher
     Vector4 v(0.0f, 0.0f, 0.0f, 1.0f);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw ContentError(where, "expected a list of numbers");
-        v[static_cast<int>(i)] = j[i].get<float>();
+        v[static_cast<int>(i)] = Number<float>(j[i], where + "[" + std::to_string(i) + "]");
     }
     return v;
 }
@@ -80,16 +87,16 @@ std::shared_ptr<Material> LoadMaterialFile(const std::string& file) {
     if (!doc.is_object() || !doc.contains("shader") || !doc.at("shader").is_string())
         throw ContentError(file + ": shader", "a material needs the name of its shader");
     const std::string shaderName = doc.at("shader").get<std::string>();
-    auto shader = Shader::Find(shaderName);
-    if (!shader) throw ContentError(file + ": shader", "the shader \"" + shaderName + "\" cannot be used");
-    auto material = std::make_shared<Material>(shader);
-    if (doc.contains("renderQueue")) {
-        if (!doc.at("renderQueue").is_number_integer()) throw ContentError(file + ": renderQueue", "expected a whole number");
-        material->SetRenderQueue(doc.at("renderQueue").get<int>());
+    std::shared_ptr<Shader> shader;
+    try {
+        shader = Shader::Load(shaderName);
+    } catch (const ContentError& e) {
+        throw ContentError(file + ": shader", "the shader \"" + shaderName + "\" cannot be used: " + e.what());
     }
+    auto material = std::make_shared<Material>(shader);
+    if (doc.contains("renderQueue")) material->SetRenderQueue(Number<int>(doc.at("renderQueue"), file + ": renderQueue"));
     Each(doc, "floats", file, [&](const std::string& name, const nlohmann::json& v, const std::string& where) {
-        if (!v.is_number()) throw ContentError(where, "expected a number");
-        material->SetFloat(name, v.get<float>());
+        material->SetFloat(name, Number<float>(v, where));
     });
     Each(doc, "colors", file, [&](const std::string& name, const nlohmann::json& v, const std::string& where) {
         Vector4 c = Numbers(v, 3, where);
@@ -101,7 +108,13 @@ std::shared_ptr<Material> LoadMaterialFile(const std::string& file) {
     Each(doc, "textures", file, [&](const std::string& name, const nlohmann::json& v, const std::string& where) {
         if (v.is_null()) return material->SetTexture(name, nullptr);
         if (!v.is_string()) throw ContentError(where, "expected the resource path of a texture");
-        material->SetTexture(name, LoadTexture(v.get<std::string>()));
+        std::shared_ptr<Texture> texture;
+        try {
+            texture = LoadTexture(v.get<std::string>());
+        } catch (const ContentError& e) {
+            throw ContentError(where, "cannot load \"" + v.get<std::string>() + "\": " + e.what());
+        }
+        material->SetTexture(name, texture);
     });
     Each(doc, "textureScale", file, [&](const std::string& name, const nlohmann::json& v, const std::string& where) {
         Vector4 s = Numbers(v, 2, where);
@@ -119,9 +132,11 @@ std::shared_ptr<RenderTexture> LoadRenderTextureFile(const std::string& file) {
     if (!doc.is_object()) throw ContentError(file, "expected an object");
     auto size = [&](const char* key, int fallback) {
         if (!doc.contains(key)) return fallback;
-        if (!doc.at(key).is_number_integer() || doc.at(key).get<int>() < 1 || doc.at(key).get<int>() > 8192)
-            throw ContentError(file + ": " + key, "expected a whole number from 1 to 8192");
-        return doc.at(key).get<int>();
+        const auto& v = doc.at(key);
+        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() >= 1 && v.get<std::uint64_t>() <= 8192
+                                           : v.is_number_integer() && v.get<std::int64_t>() >= 1 && v.get<std::int64_t>() <= 8192;
+        if (!fits) throw ContentError(file + ": " + key, "expected a whole number from 1 to 8192");
+        return v.get<int>();
     };
     RenderTextureDescriptor d;
     d.width = size("width", 256);
@@ -157,11 +172,7 @@ std::shared_ptr<Object> Load(const std::string& path, const TypeInfo* expected) 
         if (!PrimitiveTypeFromName(path.substr(11), type)) throw ContentError(path, "no such primitive mesh");
         return SharedPrimitiveMesh(type);
     }
-    if (is(TypeOf<Shader>())) {
-        auto shader = Shader::Find(path);
-        if (!shader) throw ContentError(Shader::PathFor(path), "the shader cannot be used");
-        return shader;
-    }
+    if (is(TypeOf<Shader>())) return Shader::Load(path);
     struct Candidate {
         const TypeInfo& type;
         const char* extension;

@@ -19,6 +19,10 @@
 //   {"width": 256, "height": 256, "depth": 16, "format": "RGBA8" | "RGBAFloat" | "RGHalf",
 //    "colorSpace": "Default" | "Linear" | "sRGB", "wrapMode": "Clamp" | "Repeat" | "Mirror",
 //    "filterMode": "Point" | "Bilinear" | "Trilinear"}
+// Errors name the file and the member ("Red.material: colors._Color[3]: 1e+39 is out of range for
+// a float"); numbers are finite and within their type's range; a shader or texture that cannot
+// be loaded names the member that asked for it, then its own error with its file (a missing
+// .shader, a PNG too large to load, ...).
 #include "platform/base/Object.h"
 
 #include <memory>

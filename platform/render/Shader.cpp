@@ -278,22 +278,25 @@ std::shared_ptr<Shader> Shader::LoadFile(const std::string& path, const std::str
 
 std::string Shader::PathFor(const std::string& name) { return RenderAssets::Resolve("shaders/" + name + ".shader"); }
 
-std::shared_ptr<Shader> Shader::Find(const std::string& name) {
+std::shared_ptr<Shader> Shader::Load(const std::string& name) {
     auto& cache = Cache();
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     const std::string path = PathFor(name);
-    std::shared_ptr<Shader> shader;
+    std::shared_ptr<Shader> shader = LoadFile(path, name);
+    std::string error;
+    if (!shader->Build(&error)) throw ContentError(path, error);
+    cache.emplace(name, shader);
+    return shader;
+}
+
+std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     try {
-        shader = LoadFile(path, name);
-        std::string error;
-        if (!shader->Build(&error)) throw ContentError(path, error);
+        return Load(name);
     } catch (const ContentError& e) {
         Log::Error("Shader \"{}\" cannot be used: {}", name, e.what());
         return nullptr;
     }
-    cache.emplace(name, shader);
-    return shader;
 }
 
 void Shader::ClearCache() { Cache().clear(); }

@@ -103,6 +103,8 @@ public:
     // The shader of that name, loaded once and cached. Returns null and logs an error naming the
     // shader and the file when it is missing, malformed, or does not build on the device.
     static std::shared_ptr<Shader> Find(const std::string& name);
+    // As Find, but throws that error (a ContentError naming the file) instead of logging it.
+    static std::shared_ptr<Shader> Load(const std::string& name);
     // Parses shader text; throws ContentError naming `origin` and the line on bad text.
     static std::shared_ptr<Shader> Parse(const std::string& name, const std::string& text, const std::string& origin);
     // Reads and parses a file; throws ContentError naming the file when it is missing or bad.

@@ -278,7 +278,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
     Png::Image image;
     std::string error;
     if (!Png::Decode(bytes.data(), bytes.size(), image, error))
-        throw ContentError(path, "not a readable PNG image (" + error + ")");
+        throw ContentError(path, error);
     auto texture = std::make_shared<Texture2D>(image.width, image.height, PixelFormat::RGBA8, true);
     texture->_data = std::move(image.rgba);
     texture->Apply();

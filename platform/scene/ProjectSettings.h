@@ -7,6 +7,10 @@
 //     "scenes": ["Game", "HookDemo"] }
 //
 // The built-in tags ("Untagged", "MainCamera", "Player", ...) and layers 0-5 always exist.
+// Reading is strict (a ContentError names the file and the member): members other than these
+// are errors; layer keys are whole numbers from 0 to 31 and names are strings; fixedTimestep
+// lies from 0.001 to 1 s (a step of 1e-9 s would run a billion physics steps per second of
+// play) and maximumDeltaTime from 0.001 to 10 s.
 #include <array>
 #include <string>
 #include <vector>
@@ -14,6 +18,10 @@
 namespace Engine {
 
 struct ProjectSettings {
+    static constexpr float kMinFixedTimestep = 0.001f;
+    static constexpr float kMaxFixedTimestep = 1.0f;
+    static constexpr float kMaxMaximumDeltaTime = 10.0f;
+
     std::vector<std::string> tags;
     std::array<std::string, 32> layers;  // empty = unnamed
     float fixedTimestep = 0.02f;

@@ -1,9 +1,15 @@
 #include "platform/scene/SceneBuilder.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/JsonText.h"
+#include "platform/math/MathFields.h"
 #include "platform/scene/Runtime.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <unordered_map>
 
@@ -13,6 +19,11 @@ namespace {
 SceneBuilder::AssetResolver& Resolver() {
     static SceneBuilder::AssetResolver resolver;
     return resolver;
+}
+
+const nlohmann::json& EmptyObject() {
+    static const nlohmann::json empty = nlohmann::json::object();
+    return empty;
 }
 
 }  // namespace
@@ -25,40 +36,55 @@ public:
                                 ReadContext& ctx) { Defer(ref, expected, std::move(assign), ctx); });
     }
 
-    std::shared_ptr<GameObject> Object(const nlohmann::json& j) {
-        if (!j.is_object()) _ctx.Fail("expected an object description");
-        auto go = GameObject::CreateTemplate(j.value("name", std::string("GameObject")));
-        if (j.contains("id")) Remember(j.at("id"), go);
+    // The object description `j`, at `path` in the file ("objects[2]", "children[0]").
+    std::shared_ptr<GameObject> Object(const nlohmann::json& j, const std::string& path, int depth) {
+        _ctx.PushField(path);
+        if (depth > SceneBuilder::kMaxObjectDepth)
+            _ctx.Fail(fmt::format("objects nest deeper than {} levels", SceneBuilder::kMaxObjectDepth));
+        if (!j.is_object()) _ctx.Fail("expected an object description {\"name\": ..., \"components\": [...]}");
+        OnlyMembers(j, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+                    "an object description");
+        std::string name = "GameObject";
+        if (j.contains("name")) Read(j, "name", name);
+        auto go = GameObject::CreateTemplate(name);
+        if (j.contains("id")) Remember(j, go);
         if (j.contains("tag")) {
-            auto tag = j.at("tag").get<std::string>();
-            if (!_settings.HasTag(tag)) Fail(go, "tag", "the tag \"" + tag + "\" is not defined in the project settings");
+            std::string tag;
+            Read(j, "tag", tag);
+            _ctx.PushField("tag");
+            if (!_settings.HasTag(tag)) _ctx.Fail("the tag \"" + tag + "\" is not defined in the project settings");
+            _ctx.PopField();
             go->_tag = tag;
         }
-        if (j.contains("layer")) go->SetLayer(Layer(j.at("layer"), go));
-        if (j.contains("active")) go->_activeSelf = j.at("active").get<bool>();
+        if (j.contains("layer")) go->SetLayer(Layer(j.at("layer")));
+        if (j.contains("active")) Read(j, "active", go->_activeSelf);
         Transform& t = go->GetTransform();
-        if (j.contains("position")) t.SetLocalPosition(Vec3(j.at("position"), go, "position"));
-        if (j.contains("rotation")) t.SetLocalEulerAngles(Vec3(j.at("rotation"), go, "rotation"));
-        if (j.contains("scale")) t.SetLocalScale(Vec3(j.at("scale"), go, "scale"));
+        Vector3 v;
+        if (j.contains("position")) t.SetLocalPosition(Read(j, "position", v));
+        if (j.contains("rotation")) t.SetLocalEulerAngles(Read(j, "rotation", v));
+        if (j.contains("scale")) t.SetLocalScale(Read(j, "scale", v));
         if (j.contains("components")) {
-            const auto& list = j.at("components");
-            for (size_t i = 0; i < list.size(); ++i) Component(list[i], *go, i);
+            const auto& list = List(j, "components");
+            for (size_t i = 0; i < list.size(); ++i) Component(list[i], *go, fmt::format("components[{}]", i));
         }
-        if (j.contains("children"))
-            for (const auto& child : j.at("children")) t.AttachChild(Object(child));
+        if (j.contains("children")) {
+            const auto& list = List(j, "children");
+            for (size_t i = 0; i < list.size(); ++i) t.AttachChild(Object(list[i], fmt::format("children[{}]", i), depth + 1));
+        }
+        _ctx.PopField();
         return go;
     }
 
     std::shared_ptr<Engine::Object> Asset(const nlohmann::json& j) {
+        OnlyMembers(j, {"kind", "type", "name", "fields"}, "an asset file");
         const TypeInfo& type = TypeNamed(j, "asset");
         if (!type.factory) _ctx.Fail(type.fullName + " cannot be created");
         auto asset = type.factory();
-        if (j.contains("name")) asset->SetName(j.at("name").get<std::string>());
-        if (j.contains("fields")) {
-            _ctx.PushField("fields");
-            ReadObjectFields(*asset, j.at("fields"), _ctx);
-            _ctx.PopField();
+        if (j.contains("name")) {
+            std::string name;
+            asset->SetName(Read(j, "name", name));
         }
+        Fields(j, *asset);
         return asset;
     }
 
@@ -80,8 +106,10 @@ private:
         std::string where;
     };
 
-    void Component(const nlohmann::json& j, GameObject& go, size_t index) {
-        _ctx.PushField(go.Name() + ".components[" + std::to_string(index) + "]");
+    void Component(const nlohmann::json& j, GameObject& go, const std::string& path) {
+        _ctx.PushField(path);
+        if (!j.is_object()) _ctx.Fail("expected a component description {\"type\": ..., \"fields\": {...}}");
+        OnlyMembers(j, {"type", "id", "enabled", "fields"}, "a component description");
         const TypeInfo& type = TypeNamed(j, "component");
         std::shared_ptr<Engine::Component> c;
         if (type.id == typeid(Transform)) {
@@ -92,40 +120,96 @@ private:
             if (!c) _ctx.Fail(type.fullName + " is not a component");
             go.AttachComponent(c);
         }
-        if (j.contains("id")) Remember(j.at("id"), c);
-        if (j.contains("enabled")) c->SetEnabled(j.at("enabled").get<bool>());
-        if (j.contains("fields")) {
-            _ctx.PushField("fields");
-            ReadObjectFields(*c, j.at("fields"), _ctx);
-            _ctx.PopField();
+        if (j.contains("id")) Remember(j, c);
+        if (j.contains("enabled")) {
+            bool enabled = true;
+            c->SetEnabled(Read(j, "enabled", enabled));
         }
+        Fields(j, *c);
         _ctx.PopField();
+    }
+
+    // Always read, even without a "fields" member, so that the fields' declared checks run.
+    void Fields(const nlohmann::json& j, Engine::Object& object) {
+        _ctx.PushField("fields");
+        ReadObjectFields(object, j.contains("fields") ? j.at("fields") : EmptyObject(), _ctx);
+        _ctx.PopField();
+    }
+
+    template <typename V>
+    V& Read(const nlohmann::json& j, const char* key, V& out) {
+        _ctx.PushField(key);
+        FieldTraits<V>::Read(out, j.at(key), _ctx);
+        _ctx.PopField();
+        return out;
+    }
+
+    const nlohmann::json& List(const nlohmann::json& j, const char* key) {
+        const auto& list = j.at(key);
+        if (!list.is_array()) {
+            _ctx.PushField(key);
+            _ctx.Fail("expected a list");
+        }
+        return list;
+    }
+
+    // A misspelt member would otherwise be dropped without a word.
+    void OnlyMembers(const nlohmann::json& j, std::initializer_list<const char*> known, const char* what) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; })) continue;
+            std::string names;
+            for (const char* k : known) names += (names.empty() ? "" : ", ") + std::string(k);
+            _ctx.PushField(it.key());
+            _ctx.Fail(std::string("unknown member; ") + what + " has " + names);
+        }
     }
 
     const TypeInfo& TypeNamed(const nlohmann::json& j, const char* what) {
         if (!j.contains("type") || !j.at("type").is_string()) _ctx.Fail(std::string("the ") + what + " needs a \"type\"");
         auto name = j.at("type").get<std::string>();
         const TypeInfo* type = TypeRegistry::Instance().FindByName(name);
-        if (!type) _ctx.Fail("unknown type \"" + name + "\"");
+        if (!type) {
+            _ctx.PushField("type");
+            _ctx.Fail("unknown type \"" + name + "\"");
+        }
         return *type;
     }
 
-    void Remember(const nlohmann::json& id, std::shared_ptr<Engine::Object> object) {
-        auto key = id.is_string() ? id.get<std::string>() : id.dump();
+    // Ids are strings or whole numbers.
+    static bool IdKey(const nlohmann::json& id, std::string& key) {
+        if (id.is_string()) key = id.get<std::string>();
+        else if (id.is_number_integer()) key = id.dump();
+        else return false;
+        return true;
+    }
+
+    void Remember(const nlohmann::json& j, std::shared_ptr<Engine::Object> object) {
+        _ctx.PushField("id");
+        std::string key;
+        if (!IdKey(j.at("id"), key)) _ctx.Fail("expected a string or a whole number");
         if (!_ids.emplace(key, std::move(object)).second) _ctx.Fail("the id \"" + key + "\" is used twice");
+        _ctx.PopField();
     }
 
     void Defer(const nlohmann::json& ref, const TypeInfo* expected, ReadContext::Assign assign, ReadContext& ctx) {
-        if (ref.is_object() && ref.contains("ref")) {
-            const auto& id = ref.at("ref");
-            _pending.push_back({id.is_string() ? id.get<std::string>() : id.dump(), expected, std::move(assign), ctx.Where()});
+        if (ref.is_object() && ref.size() == 1 && ref.contains("ref")) {
+            std::string key;
+            if (!IdKey(ref.at("ref"), key)) ctx.Fail("the id of {\"ref\": id} must be a string or a whole number");
+            _pending.push_back({key, expected, std::move(assign), ctx.Where()});
             return;
         }
-        if (ref.is_object() && ref.contains("asset")) {
+        if (ref.is_object() && ref.size() == 1 && ref.contains("asset")) {
+            if (!ref.at("asset").is_string()) ctx.Fail("the path of {\"asset\": path} must be a string");
             auto path = ref.at("asset").get<std::string>();
             if (!Resolver()) ctx.Fail("no resource folders to load \"" + path + "\" from");
-            auto asset = Resolver()(path, expected);
-            if (!asset) ctx.Fail("no asset at \"" + path + "\"");
+            std::shared_ptr<Engine::Object> asset;
+            // The asset's own error names its file; this one adds the field that asked for it.
+            try {
+                asset = Resolver()(path, expected);
+            } catch (const std::exception& e) {
+                ctx.Fail("cannot load \"" + path + "\": " + e.what());
+            }
+            if (!asset) ctx.Fail("no asset at \"" + path + "\" in the resource folders");
             assign(Adapt(asset, expected, ctx.Where()));
             return;
         }
@@ -148,22 +232,21 @@ private:
         throw ContentError(where, "the object \"" + go->Name() + "\" has no " + expected->fullName);
     }
 
-    int Layer(const nlohmann::json& j, const std::shared_ptr<GameObject>& go) {
-        if (j.is_number_integer()) return j.get<int>();
-        int layer = _settings.LayerFromName(j.get<std::string>());
-        if (layer < 0) Fail(go, "layer", "no layer is named \"" + j.get<std::string>() + "\"");
+    int Layer(const nlohmann::json& j) {
+        _ctx.PushField("layer");
+        int layer = -1;
+        if (j.is_number_integer()) {
+            bool inRange = j.is_number_unsigned() ? j.get<std::uint64_t>() <= 31 : j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 31;
+            if (!inRange) _ctx.Fail("layer numbers run from 0 to 31, not " + j.dump());
+            layer = j.get<int>();
+        } else if (j.is_string()) {
+            layer = _settings.LayerFromName(j.get<std::string>());
+            if (layer < 0) _ctx.Fail("no layer is named \"" + j.get<std::string>() + "\"");
+        } else {
+            _ctx.Fail("expected a layer number (0 to 31) or a layer name");
+        }
+        _ctx.PopField();
         return layer;
-    }
-
-    Vector3 Vec3(const nlohmann::json& j, const std::shared_ptr<GameObject>& go, const char* field) {
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            Fail(go, field, "expected [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    }
-
-    [[noreturn]] void Fail(const std::shared_ptr<GameObject>& go, const std::string& field, const std::string& what) {
-        _ctx.PushField(go->Name() + "." + field);
-        _ctx.Fail(what);
     }
 
     ReadContext _ctx;
@@ -174,8 +257,15 @@ private:
 
 namespace {
 void ExpectKind(const nlohmann::json& doc, const std::string& kind, const std::string& source) {
-    if (!doc.is_object() || doc.value("kind", std::string()) != kind)
+    const nlohmann::json* found = doc.is_object() && doc.contains("kind") ? &doc.at("kind") : nullptr;
+    if (!found || !found->is_string() || found->get<std::string>() != kind)
         throw ContentError(source, "expected a file of kind \"" + kind + "\"");
+}
+
+void OnlyKeys(const nlohmann::json& doc, const char* a, const char* b, const std::string& source) {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != a && it.key() != b)
+            throw ContentError(source + ": " + it.key(), std::string("unknown member; the file has ") + a + " and " + b);
 }
 
 }  // namespace
@@ -185,10 +275,14 @@ void SceneBuilder::SetAssetResolver(AssetResolver resolver) { Resolver() = std::
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::BuildScene(const nlohmann::json& doc, const std::string& source,
                                                                   const ProjectSettings& settings) {
     ExpectKind(doc, "scene", source);
+    OnlyKeys(doc, "kind", "objects", source);
     SceneBuilderDetail build(source, settings);
     std::vector<std::shared_ptr<GameObject>> roots;
-    if (doc.contains("objects"))
-        for (const auto& o : doc.at("objects")) roots.push_back(build.Object(o));
+    if (doc.contains("objects")) {
+        const auto& objects = doc.at("objects");
+        if (!objects.is_array()) throw ContentError(source + ": objects", "expected a list of object descriptions");
+        for (size_t i = 0; i < objects.size(); ++i) roots.push_back(build.Object(objects[i], fmt::format("objects[{}]", i), 1));
+    }
     build.Finish();
     return roots;
 }
@@ -196,9 +290,10 @@ std::vector<std::shared_ptr<GameObject>> SceneBuilder::BuildScene(const nlohmann
 std::shared_ptr<GameObject> SceneBuilder::BuildTemplate(const nlohmann::json& doc, const std::string& source,
                                                         const ProjectSettings& settings) {
     ExpectKind(doc, "template", source);
+    OnlyKeys(doc, "kind", "object", source);
     if (!doc.contains("object")) throw ContentError(source, "a template needs an \"object\"");
     SceneBuilderDetail build(source, settings);
-    auto root = build.Object(doc.at("object"));
+    auto root = build.Object(doc.at("object"), "object", 1);
     build.Finish();
     return root;
 }
@@ -213,15 +308,12 @@ std::shared_ptr<Object> SceneBuilder::BuildAsset(const nlohmann::json& doc, cons
 }
 
 nlohmann::json SceneBuilder::ReadFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path, "cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(path, std::string("not valid JSON: ") + e.what());
-    }
+    if (in.bad()) throw ContentError(path, "cannot read the file");
+    return ParseJsonText(text.str(), path);
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "platform/ui/Localization.h"
 
 #include "platform/base/Errors.h"
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/scene/GameObject.h"
@@ -75,12 +76,7 @@ void Localization::SetText(const std::string& term, const std::string& language,
 }
 
 void Localization::LoadJson(const std::string& text, const std::string& source) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(source, std::string("bad JSON: ") + e.what());
-    }
+    nlohmann::json doc = ParseJsonText(text, source);
     if (!doc.is_object()) throw ContentError(source, "expected an object with \"languages\" and \"terms\"");
     if (!doc.contains("languages") || !doc["languages"].is_array())
         throw ContentError(source + ": languages", "expected a list of language names");

@@ -116,3 +116,119 @@ TEST(Reflection, ReadsJsonIntoFieldsAndCopiesThem) {
     ReadObjectFields(target, nlohmann::json::parse(R"({"SIZE": 4, "colour": 1})"), lctx);
     EXPECT_EQ(target.size, 4);
 }
+
+namespace ReflectionChecks {
+struct Numbers {
+    std::int8_t small = 0;
+    int whole = 0;
+    std::uint32_t count = 0;
+    float ratio = 0.0f;
+    double precise = 0.0;
+    Kind kind = Kind::Round;
+};
+struct Tuning : Object {
+    int level = 1;
+    float step = 0.5f;
+    float slack = 0.0f;
+    std::vector<int> stages{1};
+    std::string title = "untitled";
+};
+
+void RegisterChecks() {
+    ReflectionFixture::Register();
+    TypeRegistry::Instance().RegisterModule("ReflectionChecks", [](TypeRegistry& r) {
+        r.Register<Numbers>("Checks.Numbers")
+            .Field("small", &Numbers::small)
+            .Field("whole", &Numbers::whole)
+            .Field("count", &Numbers::count)
+            .Field("ratio", &Numbers::ratio)
+            .Field("precise", &Numbers::precise)
+            .Field("kind", &Numbers::kind);
+        r.Register<Tuning>("Checks.Tuning")
+            .Base<Object>()
+            .Field("level", &Tuning::level)
+            .Range(1, 10)
+            .Field("step", &Tuning::step)
+            .Positive()
+            .Field("slack", &Tuning::slack)
+            .NonNegative()
+            .Field("stages", &Tuning::stages)
+            .NonEmpty()
+            .Field("title", &Tuning::title)
+            .Required();
+    });
+}
+
+struct BadRead {
+    const char* json;
+    const char* message;
+};
+
+std::string ErrorOf(const TypeInfo& type, void* instance, bool isObject, const char* json) {
+    ReadContext ctx("t.json");
+    try {
+        auto members = nlohmann::json::parse(json);
+        if (isObject) ReadObjectFields(*static_cast<Object*>(instance), members, ctx);
+        else ReadStructFields(type, instance, members, ctx);
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+}  // namespace ReflectionChecks
+
+TEST(Reflection, NumbersMustFitTheFieldsType) {
+    using namespace ReflectionChecks;
+    RegisterChecks();
+    const BadRead cases[] = {
+        {R"({"small": 128})", "t.json: small: 128 is out of range (-128 to 127)"},
+        {R"({"whole": 4294967299})", "t.json: whole: 4294967299 is out of range (-2147483648 to 2147483647)"},
+        {R"({"whole": 18446744073709551615})", "t.json: whole: 18446744073709551615 is out of range (-2147483648 to 2147483647)"},
+        {R"({"count": -1})", "t.json: count: -1 is out of range (0 to 4294967295)"},
+        {R"({"whole": 2.5})", "t.json: whole: expected a whole number"},
+        {R"({"ratio": 1e39})", "t.json: ratio: 1e+39 is out of range for a float"},
+        {R"({"ratio": -3.5e38})", "t.json: ratio: -3.5e+38 is out of range for a float"},
+        {R"({"ratio": "fast"})", "t.json: ratio: expected a number"},
+        {R"({"kind": 4294967296})", "t.json: kind: 4294967296 is out of range"},
+    };
+    for (const auto& c : cases) {
+        Numbers n;
+        EXPECT_EQ(ErrorOf(TypeOf<Numbers>(), &n, false, c.json), c.message) << c.json;
+    }
+    Numbers n;
+    EXPECT_EQ(ErrorOf(TypeOf<Numbers>(), &n, false,
+                      R"({"small": -128, "whole": -2147483648, "count": 4294967295, "ratio": 3.4e38, "precise": 1e300})"),
+              "no error");
+    EXPECT_EQ(n.count, 4294967295u);
+    EXPECT_EQ(n.precise, 1e300);
+}
+
+TEST(Reflection, DeclaredChecksSeeEveryFieldAfterReading) {
+    using namespace ReflectionChecks;
+    RegisterChecks();
+    const BadRead cases[] = {
+        {R"({"title": "t", "level": 0})", "t.json: level: must be from 1 to 10 (is 0)"},
+        {R"({"title": "t", "level": 11})", "t.json: level: must be from 1 to 10 (is 11)"},
+        {R"({"title": "t", "step": 0})", "t.json: step: must be greater than 0 (is 0)"},
+        {R"({"title": "t", "step": -0.25})", "t.json: step: must be greater than 0 (is -0.25)"},
+        {R"({"title": "t", "slack": -1})", "t.json: slack: must not be negative (is -1)"},
+        {R"({"title": "t", "stages": []})", "t.json: stages: must hold at least one entry"},
+        {R"({"title": "t", "stages": null})", "t.json: stages: must hold at least one entry"},
+        {R"({})", "t.json: title: is required (the member is absent)"},
+        {R"({"title": null})", "t.json: title: is required (it is null)"},
+        // A type error is reported before any check.
+        {R"({"title": "t", "step": "slow", "level": 0})", "t.json: step: expected a number"},
+    };
+    for (const auto& c : cases) {
+        Tuning t;
+        EXPECT_EQ(ErrorOf(TypeOf<Tuning>(), &t, true, c.json), c.message) << c.json;
+    }
+    // An absent member is checked with the value it keeps.
+    Tuning zero;
+    zero.step = 0.0f;
+    EXPECT_EQ(ErrorOf(TypeOf<Tuning>(), &zero, true, R"({"title": "t"})"),
+              "t.json: step: must be greater than 0 (is 0, as the member is absent)");
+    Tuning fine;
+    EXPECT_EQ(ErrorOf(TypeOf<Tuning>(), &fine, true, R"({"title": "t", "level": 10, "step": 1e-30, "slack": 0, "stages": [3]})"),
+              "no error");
+}

@@ -1,3 +1,4 @@
+#include "platform/base/JsonText.h"
 #include "platform/base/Log.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
@@ -48,6 +49,12 @@ struct Settings {
     int volume = 0;
     std::string title;
     std::vector<int> levels;
+};
+
+// A component that names another template, as level assets and scene wiring do.
+class Spawner : public Component {
+public:
+    std::shared_ptr<GameObject> prefab;
 };
 
 }  // namespace
@@ -149,4 +156,81 @@ TEST(JsonReader, MapsTextOntoRegisteredTypesWithTheCallersSettings) {
         EXPECT_EQ(e.Where(), "config.json");
     }
     EXPECT_EQ(JsonReader::Read<std::vector<int>>("[3, 4]"), (std::vector<int>{3, 4}));
+}
+
+TEST(JsonText, BadTextNamesTheSourceAndTheLine) {
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += "1";
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"{\"a\": [1, 2,\n", "c.json: not valid JSON at line 2, column 1: syntax error while parsing value"},
+        {"{\"a\": 1,}", "c.json: not valid JSON at line 1, column 9: syntax error while parsing object key"},
+        {"", "c.json: not valid JSON at line 1, column 1: "},
+        {"{\n\"a\": [1,\n 1e400]}", "c.json: line 3: the number 1e400 is out of range"},
+        {"[-1e999]", "c.json: line 1: the number -1e999 is out of range"},
+        {nested(100000, "[", "]"), "c.json: line 1: the JSON nests deeper than 1000 levels"},
+        {"{\n" + nested(kMaxJsonDepth, "{\"a\": ", "}") + "}", "c.json: line 2: the JSON nests deeper than 1000 levels"},
+    };
+    for (const auto& c : cases) {
+        try {
+            JsonReader::Parse(c.text, "c.json");
+            ADD_FAILURE() << "no error: " << c.text.substr(0, 40);
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("json.exception"), std::string::npos) << e.what();
+        }
+    }
+    // The limit itself is fine, and brackets inside strings (escaped quotes too) do not count.
+    EXPECT_NO_THROW(JsonReader::Parse(nested(kMaxJsonDepth, "[", "]"), "c.json"));
+    std::string quoted = "[\"" + std::string(2000, '[') + "\\\"" + std::string(2000, '{') + "\"]";
+    EXPECT_EQ(JsonReader::Parse(quoted, "c.json")[0].get<std::string>().size(), 4001u);
+}
+
+TEST(Resources, AnAssetThatCannotBeLoadedNamesTheFieldThatAskedAndItsOwnFile) {
+    TempDir dir;
+    RegisterSceneTypes();
+    TypeRegistry::Instance().RegisterModule("IoTests.Spawner", [](TypeRegistry& r) {
+        RegisterComponent<Spawner>(r, "IoTests.Spawner").Base<Component>().Field("prefab", &Spawner::prefab);
+    });
+    auto outer = [&](const std::string& name, const std::string& inner) {
+        dir.Write("Resources/Prefabs/" + name + ".json",
+                  R"({"kind": "template", "object": {"name": "Outer", "components": [{"type": "IoTests.Spawner", )"
+                  R"("fields": {"prefab": {"asset": "Prefabs/)" + inner + R"("}}}]}})");
+    };
+    outer("NamesBroken", "Broken");
+    dir.Write("Resources/Prefabs/Broken.json", R"({"kind": "template", "object": {"name": 5}})");
+    outer("NamesMissing", "Nothing");
+    outer("NamesDeep", "Deep");
+    dir.Write("Resources/Prefabs/Deep.json", std::string(100000, '[') + std::string(100000, ']'));
+    DataFolders::SetContentPath(dir.Str());
+    Resources::ClearCache();
+    Runtime rt;
+    Resources::Install(rt);
+    const std::string root = Resources::Root() + "/Prefabs/";
+    const std::string field = ": object.components[0].fields.prefab: ";
+    struct Case {
+        const char* path;
+        std::string message;
+    } cases[] = {
+        {"Prefabs/NamesBroken", root + "NamesBroken.json" + field + "cannot load \"Prefabs/Broken\": " + root +
+                                    "Broken.json: object.name: expected a string"},
+        {"Prefabs/NamesMissing", root + "NamesMissing.json" + field + "no asset at \"Prefabs/Nothing\" in the resource folders"},
+        {"Prefabs/NamesDeep", root + "NamesDeep.json" + field + "cannot load \"Prefabs/Deep\": " + root +
+                                  "Deep.json: line 1: the JSON nests deeper than 1000 levels"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Resources::Load<GameObject>(c.path);
+            ADD_FAILURE() << "no error: " << c.path;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
 }

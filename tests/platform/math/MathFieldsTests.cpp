@@ -36,6 +36,21 @@ TEST(MathFields, VectorsRotationsAndColoursReadFromContent) {
     for (const char* bad : {R"({"offset": [1, 2]})", R"({"tint": "#12345"})", R"({"tint": "#GG0000"})", R"({"turn": "up"})"}) {
         EXPECT_THROW(Read(bad), ContentError) << bad;
     }
+    // Values no float holds, and rotations without a direction.
+    const std::pair<const char*, const char*> messages[] = {
+        {R"({"offset": [0, 1e39, 0]})", "look.json: offset[1]: 1e+39 is out of range for a float"},
+        {R"({"tint": [1, 0, 0, -1e300]})", "look.json: tint[3]: -1e+300 is out of range for a float"},
+        {R"({"turn": [0, 0, 0, 0]})", "look.json: turn: a rotation [x, y, z, w] of zero length"},
+        {R"({"tint": [1, 0]})", "look.json: tint: expected [r, g, b] or [r, g, b, a]"},
+    };
+    for (const auto& [json, message] : messages) {
+        try {
+            Read(json);
+            ADD_FAILURE() << json;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
 }
 
 TEST(Color, ApproximateEqualityAndByteConversion) {

@@ -125,7 +125,7 @@ TEST_P(ParticleBadContent, NamesTheFieldAndWhatWasExpected) {
         h.Template(object);
         FAIL() << "no error";
     } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()), std::string("test template: Effect.components[0].fields.") + GetParam().message);
+        EXPECT_EQ(std::string(e.what()), std::string("test template: object.components[0].fields.") + GetParam().message);
     }
 }
 

@@ -140,7 +140,27 @@ INSTANTIATE_TEST_SUITE_P(Table, BadObjTest,
                                            BadObj{"v 0 0 x\n", "m.obj:1", "bad number"},
                                            BadObj{"v 0 0 0\nf 1 1\n", "m.obj:2", "at least three corners"},
                                            BadObj{"curv 0 1\n", "m.obj:1", "unknown statement"},
-                                           BadObj{"v 0 0 0\n", "m.obj:1", "no faces"}));
+                                           BadObj{"v 0 0 0\n", "m.obj:1", "no faces"},
+                                           BadObj{"", "m.obj", "no faces"},
+                                           BadObj{"v nan 0 0\n", "m.obj:1", "\"nan\" is not a finite float"},
+                                           BadObj{"v 0 -inf 0\n", "m.obj:1", "\"-inf\" is not a finite float"},
+                                           BadObj{"v 0 0 1e39\n", "m.obj:1", "\"1e39\" is not a finite float"},
+                                           BadObj{"v 0 0 1e400\n", "m.obj:1", "\"1e400\" is not a finite float"},
+                                           BadObj{"v 0 0 0x10\n", "m.obj:1", "bad number"},
+                                           BadObj{"vn 0 0 0\n", "m.obj:1", "a normal of zero length"},
+                                           BadObj{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 0\n", "m.obj:4", "bad position index \"0\""},
+                                           BadObj{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 -4\n", "m.obj:4", "position index -4 is out of range"},
+                                           BadObj{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999\n", "m.obj:4", "bad position index"},
+                                           BadObj{"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2 3/1\n", "m.obj:5",
+                                                  "texture coordinate index 2 is out of range (1 defined)"},
+                                           BadObj{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//1 3//1\n", "m.obj:4",
+                                                  "normal index 1 is out of range (0 defined)"}));
+
+TEST(ObjFile, NumbersReadTheSameWhateverTheirSpelling) {
+    ObjResult r = ParseObj("v +1.5 -0 1e-40\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "t.obj");
+    EXPECT_EQ(r.mesh->Vertices()[0].x, -1.5f) << "x is negated";
+    EXPECT_FLOAT_EQ(r.mesh->Vertices()[0].z, 1e-40f) << "a denormal is a finite float";
+}
 
 TEST(ObjFile, AMissingFileNamesIt) {
     try {

@@ -2,9 +2,11 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Png.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "tests/platform/render/GlHarness.h"
+#include "tests/platform/render/PngSamples.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -15,6 +17,7 @@
 namespace Engine {
 namespace {
 
+using Testing::DeclaredPng;
 using Testing::GlTest;
 
 // A 2 x 2 texture: bottom row red, green; top row blue, white (half transparent).
@@ -121,6 +124,60 @@ TEST(Png, MissingAndBrokenFilesNameTheFile) {
     const std::string broken = ::testing::TempDir() + "broken-texture.png";
     std::ofstream(broken) << "not a png";
     EXPECT_THROW(Texture2D::LoadFile(broken), ContentError);
+}
+
+TEST(Png, DeclaredSizesAreCheckedBeforeAnyPixelBufferExists) {
+    struct Case {
+        std::uint32_t width, height;
+        const char* error;
+    } cases[] = {
+        {16384, 16384, "image too large: 16384 x 16384 pixels (the limit is 8192 on a side and 16777216 pixels in all)"},
+        {8193, 1, "image too large: 8193 x 1 pixels"},
+        {1, 8193, "image too large: 1 x 8193 pixels"},
+        {4097, 4096, "image too large: 4097 x 4096 pixels"},
+        {4096, 4096, "truncated PNG data: "},  // within the limits, but no file this short holds it
+    };
+    for (const auto& c : cases) {
+        auto png = DeclaredPng(c.width, c.height);
+        Png::Image image;
+        std::string error;
+        EXPECT_FALSE(Png::Decode(png.data(), png.size(), image, error)) << c.width << " x " << c.height;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(image.rgba.empty());
+    }
+    // Small enough, and the header is honest about the data: it decodes.
+    auto png = DeclaredPng(4, 4);
+    Png::Image image;
+    std::string error;
+    EXPECT_TRUE(Png::Decode(png.data(), png.size(), image, error)) << error;
+    EXPECT_EQ(image.width, 4);
+}
+
+TEST(Png, ATruncatedFileIsAnErrorAtEveryLength) {
+    // Noise, so that the compressed pixels fill most of the file.
+    Texture2D noise(32, 32, PixelFormat::RGBA8, false);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.SetPixel(x, y, Color::FromBytes(seed >> 24, seed >> 16, seed >> 8, 255));
+        }
+    auto png = noise.EncodeToPNG();
+    ASSERT_GT(png.size(), 1000u);
+    for (size_t length = 0; length + 12 < png.size(); length += 7) {  // up to the IEND chunk
+        Png::Image image;
+        std::string error;
+        ASSERT_FALSE(Png::Decode(png.data(), length, image, error)) << length;
+        EXPECT_FALSE(error.empty());
+    }
+    const std::string file = ::testing::TempDir() + "truncated-texture.png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() / 2));
+    try {
+        Texture2D::LoadFile(file);
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(file + ": truncated or damaged PNG data", 0), 0u) << e.what();
+    }
 }
 
 class ReadBackTest : public GlTest {};

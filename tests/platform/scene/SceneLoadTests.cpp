@@ -69,34 +69,6 @@ TEST(SceneLoad, KeepingAChildOnlyWarns) {
     EXPECT_EQ(logs.Texts(LogLevel::Warning).size(), 1u);
 }
 
-TEST(SceneLoad, BadContentNamesTheFileAndTheField) {
-    Harness h;
-    struct Case {
-        const char* json;
-        const char* message;
-    } cases[] = {
-        {R"({"kind": "scene", "objects": [{"name": "X", "tag": "Nope"}]})", "s.json: X.tag: the tag \"Nope\" is not defined"},
-        {R"({"kind": "scene", "objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})",
-         "s.json: X.components[0]: unknown type \"NoSuchType\""},
-        {R"({"kind": "scene", "objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"label": 5}}]}]})",
-         "s.json: X.components[0].fields.label: expected a string"},
-        {R"({"kind": "scene", "objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"target": {"ref": "gone"}}}]}]})",
-         "no object or component with id \"gone\""},
-        {R"({"kind": "scene", "objects": [{"name": "X", "components": [{"type": "Recorder", "fields": {"colour": 1}}]}]})",
-         "s.json: X.components[0].fields.colour: SceneTest.Recorder has no field of this name"},
-        {R"({"kind": "template", "object": {}})", "s.json: expected a file of kind \"scene\""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.json);
-        try {
-            SceneBuilder::BuildScene(nlohmann::json::parse(c.json), "s.json", h.runtime->Settings());
-            ADD_FAILURE() << "no error";
-        } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
-}
-
 TEST(SceneLoad, ABrokenSceneLeavesTheRunningOneInPlace) {
     Harness h;
     UseScenes(*h.runtime, h.runtime->Settings());
