@@ -1,18 +1,49 @@
 #include "gameplay/OutcomeView.h"
 
+#include "gameplay/GameController.h"
 #include "gameplay/TouchPanel.h"
+#include "platform/io/DataFolders.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/ui/Text.h"
+
+namespace {
+constexpr size_t kShownProblems = 2;
+}
 
 void OutcomeView::OnWake() {
     if (winObject) winObject->SetActive(false);
     if (loseObject) loseObject->SetActive(false);
+    if (messageObject) messageObject->SetActive(false);
+    _controller = GetComponent<GameController>();
 }
 
 void OutcomeView::OnUpdate() {
+    if (messageText && _controller) {
+        // The controller reports while the scene wakes, so the first frame already shows it.
+        std::string message = MessageFor(_controller->Problems());
+        if (messageObject && messageObject->ActiveSelf() == message.empty()) messageObject->SetActive(!message.empty());
+        if (messageText->text != message) messageText->SetText(std::move(message));
+    }
     if (!touchPanel) return;
     if (winObject && touchPanel->IsWin() && !winObject->ActiveSelf()) winObject->SetActive(true);
     if (loseObject && touchPanel->IsLose() && !loseObject->ActiveSelf()) loseObject->SetActive(true);
+}
+
+std::string OutcomeView::MessageFor(const std::vector<std::string>& problems) {
+    // Full paths are for the log; on a phone-sized screen the content-relative part is what helps.
+    std::string root = Engine::DataFolders::ContentPath();
+    if (!root.empty() && root.back() != '/') root += '/';
+    std::string out;
+    for (size_t i = 0; i < problems.size() && i < kShownProblems; ++i) {
+        std::string line = problems[i];
+        for (size_t at; !root.empty() && (at = line.find(root)) != std::string::npos;) line.erase(at, root.size());
+        if (!out.empty()) out += '\n';
+        out += line;
+    }
+    if (problems.size() > kShownProblems)
+        out += "\n(and " + std::to_string(problems.size() - kShownProblems) + " more in the log)";
+    return out;
 }
 
 void RegisterOutcomeView(Engine::TypeRegistry& r) {
@@ -20,5 +51,7 @@ void RegisterOutcomeView(Engine::TypeRegistry& r) {
         .Base<Engine::Component>()
         .Field("touchPanel", &OutcomeView::touchPanel)
         .Field("winObject", &OutcomeView::winObject)
-        .Field("loseObject", &OutcomeView::loseObject);
+        .Field("loseObject", &OutcomeView::loseObject)
+        .Field("messageObject", &OutcomeView::messageObject)
+        .Field("messageText", &OutcomeView::messageText);
 }

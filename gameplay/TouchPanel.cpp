@@ -60,18 +60,33 @@ void TouchPanel::OnObjectPartsUpdate(ObjectPart* part) {
     Engine::Destroy(part->GetGameObject());
 }
 
-void TouchPanel::OnPointerDown(const Engine::PointerEventData&) {
-    if (_isWin || _isLose) return;
+void TouchPanel::OnPointerDown(const Engine::PointerEventData& eventData) {
+    bool first = _heldPointers.empty();
+    _heldPointers.insert(eventData.pointerId);
+    if (!first || _isWin || _isLose) return;
     _particleManager->SetIsTouch(true);
     if (_objMovement) _objMovement->SetIsMove(true);
 }
 
-void TouchPanel::OnPointerUp(const Engine::PointerEventData&) {
+void TouchPanel::OnPointerUp(const Engine::PointerEventData& eventData) {
+    // While another finger still holds, the hold goes on. (An up the panel never saw go down,
+    // with no finger held, is a release as ever.)
+    _heldPointers.erase(eventData.pointerId);
+    if (_heldPointers.empty()) Release();
+}
+
+void TouchPanel::Release() {
     _particleManager->SetIsTouch(false);
     if (_objMovement) _objMovement->SetIsMove(false);
     if (_isWin || _isLose) return;
     Sharp();
     SharpHand();
+}
+
+bool TouchPanel::WhollyPastThePlane() const {
+    auto collider = _objMovement->ObjectCollider();
+    if (!Engine::Exists(collider)) collider = _objMovement->GetComponent<Engine::MeshCollider>();
+    return collider && collider->WorldBounds().Min().x >= _slicePosition.x;
 }
 
 void TouchPanel::Sharp() {
@@ -82,8 +97,7 @@ void TouchPanel::Sharp() {
         // Released before the object reached the plane: nothing to cut, play goes on. But an object
         // pushed wholly past the plane has been ground away entirely: nothing remains, which is
         // below any target, so the level is lost rather than left without a way to end.
-        auto collider = _objMovement->ObjectCollider();
-        if (collider && collider->WorldBounds().Min().x >= _slicePosition.x) {
+        if (WhollyPastThePlane()) {
             Engine::Log::Info("Lose");
             _isLose = true;
         }
@@ -105,6 +119,7 @@ void TouchPanel::Sharp() {
     movement->SetPen(_pen);
     movement->SetStartPaintColor(_startColor);
     movement->SetObjectParts(_objectParts);
+    movement->objectCollider = collider;  // the remainder's own collider, as the first object has one
     collider->SetConvex(true);
     rt.SetPosition(source->GetTransform().Position());
     for (const auto& part : *_objectParts) part->GetTransform().SetParent(&rt, true);

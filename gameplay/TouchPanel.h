@@ -4,12 +4,22 @@
 // may spawn effects; on release the object and the hand are cut at the slicer plane (normal +x)
 // and only what has not passed the plane stays. The remainder's size against the level's target
 // and tolerance decides: Win, Lose, or play on.
+//
+// Touches: the hold starts with the first finger down on the panel and ends when the last finger
+// that went down on it lifts; fingers added or lifted in between change nothing. So a second
+// finger lifted while the first still holds does not cut.
+//
+// A release whose cut finds nothing of the current object (the first one or a remainder) below
+// the plane: when the object lies wholly past the plane it has been ground away entirely, which
+// is below any target, so the level is lost; otherwise (released before the plane) play goes on.
 #include "core/managers/ManagerReference.h"
 #include "gameplay/ObjectMovement.h"
 #include "gameplay/ParticleManager.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/EventSystem.h"
+
+#include <set>
 
 namespace Engine {
 class Material;
@@ -42,8 +52,10 @@ public:
 private:
     void OnObjectPartGrind(const Engine::Color& color);
     void OnObjectPartsUpdate(ObjectPart* part);
+    void Release();
     void Sharp();
     void SharpHand();
+    bool WhollyPastThePlane() const;
 
     Engine::Vector3 _slicePosition{0.0f};
     std::shared_ptr<Engine::Material> _material;
@@ -58,5 +70,6 @@ private:
     float _handOffset = 0.0f;
     bool _isWin = false;
     bool _isLose = false;
+    std::set<int> _heldPointers;  // the fingers down on the panel now
     Core::ManagersSystem::ManagerReference<ParticleManager> _particleManager;
 };

@@ -25,7 +25,7 @@ bool Component::CompareTag(const std::string& tag) const { return GetGameObject(
 
 bool Component::IsActiveAndEnabled() const {
     auto owner = _owner.lock();
-    return IsAlive() && _enabled && owner && owner->IsLive() && owner->ActiveInHierarchy();
+    return IsAlive() && _enabled && !_wakeFailed && owner && owner->IsLive() && owner->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -43,8 +43,9 @@ void Component::SetEnabled(bool enabled) {
 void Component::StartRoutine(Task<void> routine) {
     if (!routine.Valid()) return;
     std::erase_if(_routines, [](const Task<void>& t) { return t.Done(); });
-    if (!IsActiveAndEnabled() && !(IsAlive() && GetGameObject()->ActiveInHierarchy())) {
-        // Routines cannot run on an inactive object: stop it at once.
+    if (_wakeFailed || (!IsActiveAndEnabled() && !(IsAlive() && GetGameObject()->ActiveInHierarchy()))) {
+        // Routines cannot run on an inactive object or a component left out of the frame: stop it
+        // at once.
         routine.Cancel();
         return;
     }

@@ -15,6 +15,10 @@
 //   OnDestroy    when it is destroyed (only if it had woken)
 //   OnApplicationQuit   when the application quits, before everything is torn down
 // An exception thrown by a hook is logged as an error and the frame goes on.
+// A component whose OnWake threw has not woken: it is left out of the life cycle for good. None
+// of its later hooks runs (enable, first frame, steps, updates, collisions, disable, destroy,
+// quit), it reads as not active and enabled (so modules skip it too), and activating or
+// enabling it again does not retry the wake. It stays attached until its object is destroyed.
 //
 // Hooks are public virtual members; override them as public members.
 // Register every component class with RegisterComponent<T> (see SceneTypes.h) so that scenes and
@@ -81,8 +85,10 @@ public:
     void StopAllRoutines();
     size_t RunningRoutines() const;
 
+    // The hooks the frame calls on it (none once its wake failed).
     std::uint32_t HookMask() const { return _hookMask; }
-    bool HasWoken() const { return _woken; }
+    bool HasWoken() const { return _woken && !_wakeFailed; }
+    bool WakeFailed() const { return _wakeFailed; }
     bool HasStarted() const { return _started; }
 
     // The hooks. Override them as public members (the frame finds overrides at compile time).
@@ -109,7 +115,8 @@ private:
     std::weak_ptr<GameObject> _owner;
     std::uint32_t _hookMask = HookAll;
     bool _enabled = true;
-    bool _woken = false;
+    bool _woken = false;          // the wake was run (whether or not it threw)
+    bool _wakeFailed = false;     // OnWake threw: no further hooks
     bool _started = false;
     bool _enabledState = false;   // OnEnable was called and OnDisable not since
     bool _startQueued = false;

@@ -1,6 +1,7 @@
 #include "platform/scene/Runtime.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/Reflection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,13 +150,33 @@ void Runtime::WakeAndEnable(Component& c) {
     if (!c.IsAlive()) return;
     if (!c._woken) {
         c._woken = true;
-        if (c._hookMask & HookWake) Guard([&] { c.OnWake(); });
+        if (c._hookMask & HookWake) {
+            try {
+                c.OnWake();
+            } catch (const std::exception& e) {
+                LeaveOut(c, e.what());
+            } catch (...) {
+                LeaveOut(c, "unknown exception");
+            }
+        }
     }
     if (c._enabled && c.IsAlive()) EnableComponent(c);
 }
 
+void Runtime::LeaveOut(Component& c, const std::string& why) {
+    // Its later hooks would run on a half-built state (and did crash): the component stays
+    // attached but dormant, and no module delivers hooks to it either (the mask is empty).
+    c._wakeFailed = true;
+    c._hookMask = 0;
+    c.StopAllRoutines();
+    const TypeInfo* type = FindTypeInfo(typeid(c));
+    auto owner = c._owner.lock();
+    Log::Error("{} on \"{}\": {} (its wake failed, so it gets no further hooks)", type ? type->fullName : "a component",
+               owner ? owner->Name() : std::string("?"), why);
+}
+
 void Runtime::EnableComponent(Component& c) {
-    if (c._enabledState || !c.IsAlive()) return;
+    if (c._enabledState || !c.IsAlive() || c._wakeFailed) return;
     if (!c._woken) {
         WakeAndEnable(c);
         return;

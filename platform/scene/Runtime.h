@@ -103,10 +103,10 @@ public:
     void Shutdown();
     Event<>& ApplicationQuitting() { return _quitting; }
 
-    // Calls a hook of a component, catching and logging what it throws. Used by modules that
-    // deliver hooks (physics contacts, UI events).
+    // Calls a hook of a component, catching and logging what it throws; false when it threw.
+    // Used by modules that deliver hooks (physics contacts, UI events).
     template <typename F>
-    static void Guard(F&& f);
+    static bool Guard(F&& f);
 
 private:
     friend class GameObject;
@@ -118,6 +118,7 @@ private:
     void OnBecameActive(GameObject& object);    // wake + enable a hierarchy that became active
     void OnBecameInactive(GameObject& object);  // disable a hierarchy that became inactive
     void WakeAndEnable(Component& c);
+    void LeaveOut(Component& c, const std::string& why);  // after a failed wake
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void Register(const std::shared_ptr<Component>& c);
@@ -167,14 +168,16 @@ private:
 };
 
 template <typename F>
-void Runtime::Guard(F&& f) {
+bool Runtime::Guard(F&& f) {
     try {
         f();
+        return true;
     } catch (const std::exception& e) {
         Log::Error(e.what());
     } catch (...) {
         Log::Error("unknown exception in a hook");
     }
+    return false;
 }
 
 template <typename T>

@@ -6,7 +6,10 @@
 #include "gameplay/GameController.h"
 #include "gameplay/TouchPanel.h"
 #include "platform/base/Log.h"
+#include "platform/io/DataFolders.h"
 #include "platform/io/Preferences.h"
+#include "platform/io/Resources.h"
+#include "platform/render/RenderResources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Canvas.h"
@@ -23,27 +26,33 @@ namespace E2E {
 class GameFixture : public ::testing::Test {
 protected:
     void StartGame(std::optional<int> level = std::nullopt) {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("grinder-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        dataDir = TempPath("grinder-e2e-");
         std::filesystem::remove_all(dataDir);
-        App::Options options;
-        options.headless = true;
-        options.fixedDt = 1.0 / 60.0;
-        options.width = 270;  // a small screen keeps the software renderer quick
-        options.height = 480;
-        options.dataDir = dataDir.string();
-        options.level = level;
-        Engine::Preferences::Reload();
-        Engine::GameAnalyticsSdk::Reset();
-        Engine::Log::SetStderrEnabled(false);
-        game = std::make_unique<App::Game>(options);
-        ASSERT_TRUE(game->Start());
-        Frames(2);
+        Launch(level);
+    }
+    // Quits the game as a player would (the preferences are saved) and starts it again with the
+    // same data and content folders.
+    void Restart() {
+        game->GetRuntime().Shutdown();
+        game.reset();
+        Launch(std::nullopt);
+    }
+    // A copy of the game's content that the test may break; the game reads it from then on.
+    const std::filesystem::path& CopyContent() {
+        contentDir = TempPath("grinder-e2e-content-");
+        std::filesystem::remove_all(contentDir);
+        std::filesystem::copy(GRINDER_CONTENT_DIR, contentDir, std::filesystem::copy_options::recursive);
+        return contentDir;
     }
     void TearDown() override {
         game.reset();
         Engine::Log::SetStderrEnabled(true);
         std::filesystem::remove_all(dataDir);
+        if (!contentDir.empty()) {
+            std::filesystem::remove_all(contentDir);
+            Engine::DataFolders::SetContentPath(GRINDER_CONTENT_DIR);
+            ClearAssetCaches();  // nothing read from the copy outlives it
+        }
     }
 
     void Frames(int n) {
@@ -93,8 +102,35 @@ protected:
 
     std::unique_ptr<App::Game> game;
     std::filesystem::path dataDir;
+    std::filesystem::path contentDir;  // empty: the built-in content
     Engine::LogCapture logs;
     static inline int counter = 0;
+
+private:
+    static std::filesystem::path TempPath(const std::string& prefix) {
+        return std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    }
+    static void ClearAssetCaches() {
+        Engine::Resources::ClearCache();
+        Engine::RenderResources::ClearCache();
+    }
+    void Launch(std::optional<int> level) {
+        App::Options options;
+        options.headless = true;
+        options.fixedDt = 1.0 / 60.0;
+        options.width = 270;  // a small screen keeps the software renderer quick
+        options.height = 480;
+        options.dataDir = dataDir.string();
+        options.contentDir = contentDir.string();
+        options.level = level;
+        if (!contentDir.empty()) ClearAssetCaches();  // assets are cached by path, not by folder
+        Engine::Preferences::Reload();
+        Engine::GameAnalyticsSdk::Reset();
+        Engine::Log::SetStderrEnabled(false);
+        game = std::make_unique<App::Game>(options);
+        ASSERT_TRUE(game->Start());
+        Frames(2);
+    }
 };
 
 }  // namespace E2E

@@ -2,6 +2,7 @@
 
 #include "gameplay/ObjectPart.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Colliders.h"
 #include "platform/ui/Text.h"
 
 #include <fstream>
@@ -10,6 +11,11 @@ using namespace E2E;
 using Engine::LogLevel;
 
 namespace {
+size_t CountEvents(const std::string& name) {
+    size_t n = 0;
+    for (const auto& e : Engine::GameAnalyticsSdk::Events()) n += e.name == name;
+    return n;
+}
 int LevelCount() {
     int n = 0;
     while (std::filesystem::exists(std::string(GRINDER_CONTENT_DIR) + "/Resources/Levels/LevelWrap_" + std::to_string(n) + ".json")) ++n;
@@ -147,4 +153,63 @@ TEST_F(GameFixture, TheHandFollowsTheObjectAndIsCutAtThePlane) {
     Frames(1);
     EXPECT_NE(panel->CurrentHand(), hand);
     EXPECT_TRUE(panel->CurrentHand()->Owner().CompareTag("PlayerHand"));
+}
+
+TEST_F(GameFixture, TwoTapsOfNextInOneFrameMoveOnOneLevelAndEndItOnce) {
+    StartGame(2);
+    PressNext();
+    PressNext();
+    Frames(2);
+    EXPECT_EQ(Engine::Preferences::GetInt("CurrentLevel", -1), 3);
+    EXPECT_EQ(Controller()->CurrentLevelIndex(), 3);
+    EXPECT_EQ(CountEvents("level_end"), 1u);
+    EXPECT_EQ(CountEvents("level_start"), 2u);
+}
+
+TEST_F(GameFixture, TheHoldEndsWhenTheLastFingerLifts) {
+    for (bool firstLiftsFirst : {false, true}) {
+        SCOPED_TRACE(firstLiftsFirst ? "the first finger lifts first" : "the second finger lifts first");
+        StartGame();
+        auto object = Panel()->CurrentObject();
+        Hold();  // finger 1
+        ASSERT_TRUE(RunUntil([&] { return App::PredictCutSize(*Panel()) >= 0.0f; }));  // a release would cut now
+        Engine::Vector2 at = ScreenCenterOf(*Panel());
+        game->Touch({Engine::PointerInput::Type::Down, 3, at});
+        Frames(1);
+        if (firstLiftsFirst)
+            Release();
+        else
+            game->Touch({Engine::PointerInput::Type::Up, 3, at});
+        Frames(1);
+        EXPECT_EQ(Panel()->CurrentObject(), object);  // not cut: a finger still holds
+        EXPECT_TRUE(object->IsMove());
+        if (firstLiftsFirst)
+            game->Touch({Engine::PointerInput::Type::Up, 3, at});
+        else
+            Release();
+        Frames(1);
+        EXPECT_NE(Panel()->CurrentObject(), object);  // the last finger cut
+        EXPECT_FALSE(Panel()->CurrentObject()->IsMove());
+        game.reset();
+        TearDown();
+    }
+}
+
+TEST_F(GameFixture, ARemainderPushedWhollyPastThePlaneLoses) {
+    StartGame();
+    auto panel = Panel();
+    float target = panel->TargetSize(), zone = panel->Zone();
+    ASSERT_TRUE(HoldUntilCutSize([&](float s) { return s > target + zone * 1.5f; }));
+    ASSERT_FALSE(panel->IsWin() || panel->IsLose());
+    auto remainder = panel->CurrentObject();
+    ASSERT_NE(remainder, Controller()->LevelObject());
+    auto collider = remainder->GetComponent<Engine::MeshCollider>();
+    ASSERT_NE(collider, nullptr);
+    Hold();
+    ASSERT_TRUE(RunUntil([&] { return collider->WorldBounds().Min().x > panel->SlicePosition().x + 0.01f; }, 5000));
+    Release();
+    Frames(1);
+    EXPECT_EQ(panel->CurrentObject(), remainder);  // nothing of it was left to cut
+    EXPECT_TRUE(panel->IsLose());
+    EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
 }

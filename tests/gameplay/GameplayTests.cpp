@@ -125,20 +125,68 @@ TEST(TouchPanel, AReleaseBeforeThePlaneCutsNothingAndTouchesAfterTheOutcomeDoNot
     EXPECT_EQ(panel->CurrentObject(), remainder);
 }
 
-TEST(TouchPanel, AnObjectPushedWhollyPastThePlaneIsLost) {
-    Harness h;
-    LogCapture logs;
-    auto panel = h.MakePanel(0.0f);
-    auto obj = h.MakeObject({-1.0f, 0, 0}, {2, 1, 1});
-    auto hand = GameObject::Create("Hand")->TransformPtr();
-    panel->SetObject(obj, nullptr, 0.125f, 0.01f, hand, -1.5f);
-    obj->GetTransform().SetPosition({1.5f, 0, 0});  // from x = 0.5 to 2.5: nothing below the plane
-    PointerEventData data;
-    panel->OnPointerDown(data);
-    panel->OnPointerUp(data);
-    EXPECT_TRUE(panel->IsLose());
-    EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
-    EXPECT_EQ(panel->CurrentObject(), obj);  // nothing was cut
+TEST(TouchPanel, AnObjectPushedWhollyPastThePlaneIsLostTheFirstOrARemainder) {
+    for (bool afterACut : {false, true}) {
+        SCOPED_TRACE(afterACut ? "a remainder after an undecided cut" : "the first object");
+        Harness h;
+        LogCapture logs;
+        auto panel = h.MakePanel(0.0f);
+        auto obj = h.MakeObject({-1.0f, 0, 0}, {2, 1, 1});
+        auto hand = GameObject::Create("Hand")->TransformPtr();
+        panel->SetObject(obj, nullptr, 0.125f, 0.01f, hand, -1.5f);
+        PointerEventData data;
+        if (afterACut) {
+            obj->GetTransform().SetPosition({-0.5f, 0, 0});  // keeps 1.5 of 2: more than the window, play goes on
+            panel->OnPointerDown(data);
+            panel->OnPointerUp(data);
+            ASSERT_NE(panel->CurrentObject(), obj);
+            ASSERT_FALSE(panel->IsWin() || panel->IsLose());
+        }
+        auto current = panel->CurrentObject();
+        current->GetTransform().SetPosition({2.5f, 0, 0});  // all of it beyond x = 0
+        panel->OnPointerDown(data);
+        panel->OnPointerUp(data);
+        EXPECT_TRUE(panel->IsLose());
+        EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
+        EXPECT_EQ(panel->CurrentObject(), current);  // nothing was cut
+    }
+}
+
+TEST(TouchPanel, TheHoldEndsWhenTheLastFingerLifts) {
+    struct Touch {
+        bool down;
+        int finger;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Touch> touches;
+        bool holding;  // after the touches
+        bool cut;
+    } cases[] = {
+        {"one finger", {{true, 1}, {false, 1}}, false, true},
+        {"the second lifts while the first holds", {{true, 1}, {true, 2}, {false, 2}}, true, false},
+        {"the first lifts while the second holds", {{true, 1}, {true, 2}, {false, 1}}, true, false},
+        {"both lift", {{true, 1}, {true, 2}, {false, 1}, {false, 2}}, false, true},
+        {"a finger goes down again", {{true, 1}, {true, 2}, {false, 2}, {true, 2}, {false, 1}}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        auto panel = h.MakePanel(0.0f);
+        auto obj = h.MakeObject({-0.5f, 0, 0}, {2, 1, 1});  // across the plane: a release cuts
+        panel->SetObject(obj, nullptr, 0.125f, 0.01f, GameObject::Create("Hand")->TransformPtr(), -1.5f);
+        for (const auto& t : c.touches) {
+            PointerEventData data;
+            data.pointerId = t.finger;
+            if (t.down)
+                panel->OnPointerDown(data);
+            else
+                panel->OnPointerUp(data);
+        }
+        EXPECT_EQ(panel->CurrentObject() != obj, c.cut);
+        EXPECT_EQ(panel->CurrentObject()->IsMove(), c.holding);
+        EXPECT_EQ(h.manager->IsTouch(), c.holding);
+    }
 }
 
 TEST(GrinderBehavior, TurnsEveryFixedStepAndReportsTheObjectAndTheHandInTheSameStep) {

@@ -1,6 +1,7 @@
 #include "SceneHarness.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,59 @@ TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
     Log::SetStderrEnabled(true);
     EXPECT_EQ(logs.Count(LogLevel::Error, "boom in update"), 2u);
     EXPECT_EQ(r->updates, 2);
+}
+
+namespace {
+// Records its hooks under "bad", and its wake throws (as a component with missing wiring does).
+class BrokenWake : public Recorder {
+public:
+    BrokenWake() { label = "bad"; }
+    void OnWake() override {
+        Note("wake");
+        StartRoutine(Forever());
+        throw std::runtime_error("the wiring is incomplete");
+    }
+    static Task<void> Forever() {
+        for (;;) co_await NextFrame();
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, AComponentWhoseWakeThrewGetsNoLaterHookNotEvenDestroy) {
+    Harness h;
+    LogCapture logs;
+    Log::SetStderrEnabled(false);
+    auto go = GameObject::Create("A");
+    auto bad = go->AddComponent<BrokenWake>();
+    auto good = go->AddComponent<Recorder>();
+    h.Step(2);
+    go->SetActive(false);
+    go->SetActive(true);  // no second wake, no enable
+    bad->SetEnabled(false);
+    bad->SetEnabled(true);
+    h.Step();
+    EXPECT_FALSE(bad->HasWoken());
+    EXPECT_TRUE(bad->WakeFailed());
+    EXPECT_FALSE(bad->IsActiveAndEnabled());  // modules that deliver hooks skip it
+    EXPECT_EQ(bad->HookMask(), 0u);
+    EXPECT_EQ(bad->RunningRoutines(), 0u);  // what its wake started is stopped
+    Destroy(bad);
+    h.Step();
+    EXPECT_FALSE(bad->IsAlive());
+    h.runtime->Shutdown();
+    Log::SetStderrEnabled(true);
+    Strings badHooks;
+    for (const auto& entry : *h.log)
+        if (entry.starts_with("bad.")) badHooks.push_back(entry);
+    EXPECT_EQ(badHooks, (Strings{"bad.wake"}));
+    // The other component of the object lives its life as usual.
+    EXPECT_EQ(good->updates, 4);
+    EXPECT_EQ(std::count(h.log->begin(), h.log->end(), "A.destroy"), 1);
+    EXPECT_EQ(std::count(h.log->begin(), h.log->end(), "A.quit"), 1);
+    auto errors = logs.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);  // said once, naming the object and the cause
+    EXPECT_NE(errors[0].find("\"A\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("the wiring is incomplete"), std::string::npos) << errors[0];
 }
 
 TEST(Lifecycle, OnlyOverriddenHooksAreCalled) {
