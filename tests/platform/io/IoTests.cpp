@@ -8,6 +8,7 @@
 #include "platform/scene/SceneTypes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +74,27 @@ long DeadProcessId() {
     ::waitpid(child, nullptr, 0);
     return child;
 }
+
+// Preferences read from a fresh config folder holding this file.
+class PreferencesFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataFolders::SetDataDir(dir.Str());
+        Preferences::Reload();
+        file = fs::path(Preferences::FilePath());
+        fs::create_directories(file.parent_path());
+    }
+    void TearDown() override {
+        Log::SetStderrEnabled(true);
+        Preferences::Reload();
+    }
+    void Plant(const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+        Preferences::Reload();
+    }
+    TempDir dir;
+    fs::path file;
+};
 
 struct Settings {
     int volume = 0;
@@ -211,6 +233,93 @@ TEST(Files, KeepCopyAsideNeverReplacesAnExistingCopy) {
     for (const fs::path& p : planted) EXPECT_EQ(FileText(p), "an older copy");
     EXPECT_EQ(CopiesOf(file).size(), 4u);
     EXPECT_EQ(FileText(file), "second");
+}
+
+// A file that cannot be read is kept as it was before the first save writes over it.
+TEST_F(PreferencesFile, AFileThatCannotBeReadIsKeptAsideBeforeTheSaveWritesOverIt) {
+    const std::pair<const char*, std::string> files[] = {
+        {"truncated", R"({"CurrentLevel": {"int": 3}, "Sound": {"in)"},
+        {"an array", R"([{"CurrentLevel": {"int": 3}}])"},
+        {"a string", R"("CurrentLevel")"},
+        {"not JSON", "CurrentLevel=3"},
+        {"a number beyond double", R"({"CurrentLevel": {"int": 1e400}})"},
+        {"nested without end", R"({"k": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+    };
+    Log::SetStderrEnabled(false);
+    for (const auto& [what, text] : files) {
+        for (const fs::path& copy : CopiesOf(file)) fs::remove(copy);
+        Plant(text);
+        LogCapture logs;
+        EXPECT_EQ(Preferences::GetInt("CurrentLevel", -1), -1) << what;
+        ASSERT_EQ(logs.Texts(LogLevel::Error).size(), 1u) << what;
+        EXPECT_NE(logs.Texts(LogLevel::Error)[0].find(file.string()), std::string::npos) << what;
+        EXPECT_EQ(FileText(file), text) << what;  // reading changes nothing
+
+        Preferences::SetInt("CurrentLevel", 4);
+        Preferences::Save();
+        const auto copies = CopiesOf(file);
+        ASSERT_EQ(copies.size(), 1u) << what;
+        EXPECT_EQ(FileText(copies[0]), text) << what;
+        ASSERT_EQ(logs.Texts(LogLevel::Warning).size(), 1u) << what;
+        const std::string warning = logs.Texts(LogLevel::Warning)[0];
+        EXPECT_NE(warning.find(file.string()), std::string::npos) << warning;
+        EXPECT_NE(warning.find(copies[0].string()), std::string::npos) << warning;
+
+        Preferences::SetInt("CurrentLevel", 5);  // the file is ours now: no second copy
+        Preferences::Save();
+        EXPECT_EQ(CopiesOf(file).size(), 1u) << what;
+        Preferences::Reload();
+        EXPECT_EQ(Preferences::GetInt("CurrentLevel", -1), 5) << what;
+    }
+}
+
+// A key whose entry cannot be read reads as missing, is reported by key, and stays in the file as
+// it was written while the other keys change.
+TEST_F(PreferencesFile, BrokenKeysReadAsMissingAndKeepTheirEntries) {
+    const std::string broken[][2] = {
+        {"wraps", R"({"int": 4294967299})"},
+        {"tooBig", R"({"int": 1e12})"},
+        {"tooSmall", R"({"int": -2147483649})"},
+        {"fraction", R"({"int": 2.5})"},
+        {"word", R"({"int": "7"})"},
+        {"flag", R"({"int": true})"},
+        {"huge", R"({"float": 1e300})"},
+        {"name", R"({"string": 5})"},
+        {"bare", "5"},
+        {"two", R"({"int": 1, "float": 2})"},
+        {"kind", R"({"long": 1})"},
+    };
+    std::string text = R"({"low": {"int": -2147483648}, "high": {"int": 2147483647}, "whole": {"int": 4.0},)"
+                       R"( "ratio": {"float": 3}, "nearMax": {"float": 3.4e38})";
+    for (const auto& [key, entry] : broken) text += ", \"" + key + "\": " + entry;
+    Plant(text + "}");
+
+    LogCapture logs;
+    Log::SetStderrEnabled(false);
+    EXPECT_EQ(Preferences::GetInt("low", 0), -2147483647 - 1);
+    EXPECT_EQ(Preferences::GetInt("high", 0), 2147483647);
+    EXPECT_EQ(Preferences::GetInt("whole", 0), 4);
+    EXPECT_EQ(Preferences::GetFloat("ratio", 0), 3.0f);
+    EXPECT_EQ(Preferences::GetFloat("nearMax", 0), 3.4e38f);
+    const auto errors = logs.Texts(LogLevel::Error);
+    EXPECT_EQ(errors.size(), std::size(broken)) << (errors.empty() ? "" : errors[0]);
+    for (const auto& [key, entry] : broken) {
+        EXPECT_EQ(Preferences::GetInt(key, -1), -1) << key;
+        EXPECT_EQ(Preferences::GetFloat(key, -1), -1) << key;
+        EXPECT_EQ(Preferences::GetString(key, "-"), "-") << key;
+        EXPECT_TRUE(Preferences::HasKey(key)) << key;
+        const bool named = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find("\"" + key + "\"") != std::string::npos && e.find(file.string()) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << key;
+    }
+
+    Preferences::SetInt("low", 1);
+    Preferences::Save();
+    EXPECT_TRUE(CopiesOf(file).empty());  // the file was read: nothing to keep aside
+    const auto saved = nlohmann::json::parse(FileText(file));
+    for (const auto& [key, entry] : broken) EXPECT_EQ(saved.at(key), nlohmann::json::parse(entry)) << key;
+    EXPECT_EQ(saved.at("low"), nlohmann::json::parse(R"({"int": 1})"));
 }
 
 TEST(Resources, LoadsByPathSharesAssetsAndAnswersNullForMissingOrMistyped) {
