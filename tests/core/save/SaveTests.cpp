@@ -198,6 +198,49 @@ TEST_F(SaveTest, ABrokenFileFailsTheLoadAndKeepsTheStorage) {
     EXPECT_EQ(system.Storage(), storage);
 }
 
+// A file that failed to load is kept as it was before the next save writes over it; once the save
+// system has written the file itself, or loaded it, there is nothing more to keep.
+TEST_F(SaveTest, AFileThatFailedToLoadIsKeptAsideBeforeTheNextSave) {
+    auto copies = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("data.corrupt-")) found.push_back(entry.path());
+        return found;
+    };
+    const std::string broken = "not a save file";
+    Engine::Files::WriteAtomic(path, broken);
+    auto saver = std::make_shared<DataSaver>();
+    saver->PutData("level", 3);
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    EXPECT_THROW(system.Load(), Engine::Error);
+
+    Engine::LogCapture logs;
+    system.Save();
+    FinishWrites(system);
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(*Engine::Files::ReadText(copies()[0].string()), broken);
+    ASSERT_EQ(logs.Texts(Engine::LogLevel::Warning).size(), 1u);
+    const std::string warning = logs.Texts(Engine::LogLevel::Warning)[0];
+    EXPECT_NE(warning.find(path), std::string::npos) << warning;
+    EXPECT_NE(warning.find(copies()[0].string()), std::string::npos) << warning;
+    DataSaveSystem reader(path);
+    reader.Load();
+    EXPECT_EQ(reader.GetDataSaveContainer<DataSaver>()->GetData<std::int32_t>("level", 0), 3);
+
+    system.Save();  // the file is the save system's own now
+    FinishWrites(system);
+    Engine::Files::WriteAtomic(path, broken);
+    EXPECT_THROW(system.Load(), Engine::Error);
+    reader.Save();  // another system's save, the file loads again
+    FinishWrites(reader);
+    system.Load();
+    system.Save();
+    FinishWrites(system);
+    EXPECT_EQ(copies().size(), 1u);
+    EXPECT_EQ(logs.Texts(Engine::LogLevel::Warning).size(), 1u);
+}
+
 TEST_F(SaveTest, ThePeerWrittenSaveGraphLoads) {
     fs::copy_file(std::string(GRINDER_TESTDATA_DIR) + "/nrbf/game/graph_datastorage.bin", path);
     DataSaveSystem system(path);
