@@ -7,10 +7,11 @@
 // |                   | folder, flushes it and renames it over the target: a crash leaves the old  |
 // |                   | or the new file, never a broken one. A failure throws Error (path, reason) |
 // |                   | and leaves the old file as it was.                                         |
-// | (after a write)   | temporaries of that naming left in the folder by writes that never ended   |
-// |                   | are removed (logged): those of this process that no write of it is using,  |
-// |                   | and those of a process that no longer runs or that were last changed more  |
-// |                   | than StaleTemporaryAge ago. Only regular files, only older than the write. |
+// | (after a write)   | temporaries of that naming in the folder, left by writes that never ended, |
+// |                   | are removed (each logged): this process's that none of its running writes  |
+// |                   | uses; another process's that were last changed before this write began,    |
+// |                   | if that process no longer runs or they are older than StaleTemporaryAge.   |
+// |                   | Regular files only; other names are never touched.                         |
 // | KeepCopyAside     | keeps the file at a path under "<name>.corrupt-<UTC YYYYMMDDTHHMMSSZ>"     |
 // |                   | (then "-2", "-3", ... when taken; an existing copy is never replaced),     |
 // |                   | before a file that could not be read is written over.                      |
