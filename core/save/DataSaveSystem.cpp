@@ -46,8 +46,17 @@ void DataSaveSystem::WriteToFile() {
 Engine::Task<void> DataSaveSystem::WriteImage(std::shared_ptr<WriteState> state, std::string path,
                                               Engine::Nrbf::StoredDataStorage snapshot, Engine::Nrbf::SaveSchema schema) {
     // A named awaiter: GCC 12 may destroy a temporary with owning captures twice inside co_await.
-    auto write = Engine::RunOnWorker([path, snapshot = std::move(snapshot), schema = std::move(schema)] {
-        Engine::Files::WriteAtomic(path, Engine::Nrbf::WriteDataStorage(snapshot, schema));
+    auto write = Engine::RunOnWorker([state, path, snapshot = std::move(snapshot), schema = std::move(schema)] {
+        std::vector<std::uint8_t> image = Engine::Nrbf::WriteDataStorage(snapshot, schema);
+        if (state->keepFileAside) {
+            // Throws when no copy can be made, and then nothing is written over the file.
+            if (const auto copy = Engine::Files::KeepCopyAside(path))
+                Engine::Log::Warning("save: {} could not be loaded, so it is kept as {} before the new save is "
+                                     "written over it",
+                                     path, *copy);
+            state->keepFileAside = false;
+        }
+        Engine::Files::WriteAtomic(path, image);
     });
     try {
         co_await write;
@@ -60,10 +69,16 @@ Engine::Task<void> DataSaveSystem::WriteImage(std::shared_ptr<WriteState> state,
 
 void DataSaveSystem::Load() {
     if (Engine::Files::Exists(_path)) {
-        ReadFromFile();
+        try {
+            ReadFromFile();
+        } catch (...) {
+            _writing->keepFileAside = true;
+            throw;
+        }
     } else if (!_storage) {
         _storage = std::make_shared<DataStorage::DataStorage>();
     }
+    _writing->keepFileAside = false;
 }
 
 void DataSaveSystem::ReadFromFile() {

@@ -9,10 +9,15 @@
 // the same folder, flushes it and renames it over "data". A crash leaves the old or the new file, whole. While a
 // write runs, a further Save updates the storage but writes nothing; a failed write is logged and
 // leaves the previous file as it was.
+//
+// A file that Load could not read is never written over unread: the next write first keeps it as
+// "data.corrupt-<UTC time>" (a warning names both paths). When no copy can be made, the write does
+// not happen (an error is logged) and the next Save tries again. A later Load that succeeds ends this.
 #include "core/managers/IManager.h"
 #include "core/save/SaveObjects.h"
 #include "platform/base/Task.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -42,8 +47,8 @@ public:
     explicit DataSaveSystem(std::string path);
 
     void Save() override;
-    // Reads the file if it exists (throwing the reader's error, the storage unchanged), else makes
-    // sure a storage exists.
+    // Reads the file if it exists (throwing the reader's error, the storage unchanged, the file then
+    // kept aside before the next write), else makes sure a storage exists.
     void Load();
 
     using IDataSaveSystem::GetDataSaveContainer;
@@ -58,7 +63,8 @@ public:
 
 private:
     struct WriteState {
-        bool isWriting = false;
+        bool isWriting = false;                  // main thread only
+        std::atomic<bool> keepFileAside{false};  // the file failed to load; cleared by the worker once kept
     };
     void UpdateStorage();
     void WriteToFile();

@@ -2,7 +2,21 @@
 // The engine's key-value preferences: integers, floats and strings by key. Setting a value changes
 // the store in memory; Save writes the whole store to "preferences.json" in the config folder
 // (atomically). The store is read from disk on first use, and saved again when the application
-// quits. A key stored as another kind reads as missing (the default comes back).
+// quits. The file holds one object, key -> {"int": n} | {"float": x} | {"string": s}.
+//
+// | on reading                               | behaviour                                           |
+// |------------------------------------------|-----------------------------------------------------|
+// | a key stored as another kind             | reads as missing (the default comes back)           |
+// | a key whose entry is broken: out of range| an error naming the file and the key at load; the   |
+// | ({"int": 4294967299}, {"int": 1e12},     | key reads as missing, HasKey is true, and its raw   |
+// | {"float": 1e300}), a fraction for an int,| entry is written back unchanged at every save until |
+// | a non-number, another shape              | the game sets or deletes the key                    |
+// | a file that cannot be read: unreadable,  | an error at load; the store starts empty; before    |
+// | truncated, not JSON, not an object,      | the next save writes over the file, the file is     |
+// | nested deeper than 64                    | kept as "preferences.json.corrupt-<UTC time>" and a |
+// |                                          | warning names both paths (see Files::KeepCopyAside) |
+// | no copy can be made                      | the save fails with an error; the file stays as it  |
+// |                                          | is and the next save tries again                    |
 #include <string>
 
 namespace Engine {

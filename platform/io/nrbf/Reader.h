@@ -8,6 +8,10 @@
 // - no recursion: nested records are read with an explicit stack;
 // - ids are looked up in hash maps with a secret seed, never used as indices; every MemberReference must
 //   resolve to an object of a kind its slot can hold by the end of the stream;
+// - a member's declared type decides whether its value is a bare primitive or a record, but a slot declared
+//   as a class (SystemClass, Class) takes what an Object slot takes: the formatter declares an object
+//   member by the class of the first instance's value (System.DateTime for a DateTime) and later instances
+//   reuse that declaration with values of any kind; the graph keeps the declaration as it was read;
 // - a value nested inline (a struct in a typed slot) cannot be the target of a reference, so no value can
 //   contain itself; cycles through ordinary objects are legal and are kept as they are;
 // - the first fault throws NrbfError with the byte offset of the record or field at fault; nothing is

@@ -8,11 +8,14 @@
 // Decoding is the allow-list: every class met must be one of these types (or a registered enum, or one
 // of the collections' comparer classes), under its exact name and library, with exactly the expected
 // members and member types (member order is free). Anything else fails with NrbfSchemaError at the
-// offset of the record that holds it. Nothing is created by a name from the stream.
+// offset of the record that holds it. Nothing is created by a name from the stream. One member type has
+// two forms: a DataSaver pair's value is declared Object, or System.DateTime (System.Decimal from .NET
+// Core) when the stream's first pair held one; both are read, and every value is checked by what it is.
 //
 // Encoding lays the graph out the way the .NET collections serialise themselves (List's _items array
 // sized by capacity, Dictionary's Version/Comparer/HashSize/KeyValuePairs, one shared comparer per key
-// type, one shared empty _items array), so that Write() gives the bytes the .NET formatter gives.
+// type, one shared empty _items array), so that Write() gives the bytes the .NET formatter gives; that
+// includes the System.DateTime declaration when the first pair written holds a DateTime (see Writer.h).
 #include "platform/io/nrbf/Reader.h"
 #include "platform/io/nrbf/Writer.h"
 

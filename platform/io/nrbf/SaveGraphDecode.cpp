@@ -48,7 +48,9 @@ private:
     }
 
     // True when the stream's class is the expected one up to member order. Type names compare in their
-    // canonical form (core library spelled one way); libraries compare exactly.
+    // canonical form (core library spelled one way); libraries compare exactly. A DataSaver pair's value
+    // may be declared Object or one of the classes the formatter declares it with (SaveLayouts); its
+    // value is checked by what it holds, whatever the declaration.
     bool Matches(const ClassInfo& actual, const ClassInfo& expected, const std::vector<std::string>* comparers) {
         const auto key = std::make_pair(&actual, &expected);
         if (const auto memo = _matches.find(key); memo != _matches.end()) return memo->second;
@@ -62,6 +64,12 @@ private:
                 break;
             }
             const MemberType& have = actual.members[*index].type;
+            if (&expected == _layouts.stringPair.get() && want.type.kind == BinaryType::Object &&
+                have.kind == BinaryType::SystemClass) {
+                const auto& classes = _layouts.stringPairValueClasses;
+                ok = std::find(classes.begin(), classes.end(), Canonical(have.typeName)) != classes.end();
+                continue;
+            }
             ok = have.kind == want.type.kind && have.primitive == want.type.primitive &&
                  have.library == want.type.library;
             if (ok && (have.kind == BinaryType::SystemClass || have.kind == BinaryType::Class)) {

@@ -29,6 +29,10 @@ struct SaveLayouts {
     std::shared_ptr<const ClassInfo> stringDictionary;
     std::shared_ptr<const ClassInfo> emptyStringDictionary;
     std::shared_ptr<const ClassInfo> stringPair;
+    // Classes a pair's value member may be declared with instead of Object: the formatter declares it by
+    // the class of the first pair's value when that value serialises itself (DateTime; Decimal too on
+    // .NET Core). The encoder leaves the choice to the writer.
+    std::vector<std::string> stringPairValueClasses;
     std::shared_ptr<const ClassInfo> stringComparer;
     std::vector<std::string> stringComparerNames;
     std::vector<EnumLayouts> enums;

@@ -115,6 +115,7 @@ SaveLayouts::SaveLayouts(const SaveSchema& schema) : gameAssembly(schema.Setting
     stringComparerNames = {comparerName, std::string(Generic) + "InternalStringComparer"};
     stringPair = MakeClass(pairName, {},
                            {Member(Members::Key, MemberType::String()), Member(Members::PairValue, MemberType::Object())});
+    stringPairValueClasses = {"System.DateTime", "System.Decimal"};
     std::tie(stringDictionary, emptyStringDictionary) = Dictionaries(dictionaryName, comparerName, pairName);
     dataSaver = MakeClass("Core.DataSaver", gameAssembly,
                           {Member(Members::Data, MemberType::SystemClass(dictionaryName))});

@@ -24,6 +24,19 @@ const MemberType& MemberTypeAt(const ClassInfo& info, size_t index) {
     return info.hasMemberTypes ? info.members[index].type : ObjectType();
 }
 
+// The type a class record declares for a member. The formatter names the class of an object member's
+// value when that value serialises itself (ISerializable), and of the primitives only DateTime does:
+// the first record of a class whose object member holds a DateTime declares it System.DateTime. The
+// value itself is still written as MemberPrimitiveTyped, and later records of the class reuse the
+// declaration whatever they hold.
+const MemberType& DeclaredType(const ClassNode& node, size_t index) {
+    static const MemberType dateTime = MemberType::SystemClass("System.DateTime");
+    const MemberType& type = node.Info().members[index].type;
+    if (type.kind != BinaryType::Object) return type;
+    const PrimitiveValue* value = node.members[index].Primitive();
+    return value != nullptr && std::holds_alternative<DateTime>(*value) ? dateTime : type;
+}
+
 // Names a slot in error messages; formatted only when something fails.
 struct SlotLabel {
     const ClassInfo* owner = nullptr;  // null for an array element
@@ -147,7 +160,7 @@ private:
             if (const Node* target = value.NodeRef()) RegisterLibraryOf(*target);
             else if (value.IsNull()) RegisterLibraryOf(type);
         }
-        WriteClassRecord(info, id);
+        WriteClassRecord(node, id);
         for (size_t i = 0; i < info.members.size(); ++i) {
             const MemberType& type = MemberTypeAt(info, i);
             const Value& value = node.members[i];
@@ -161,7 +174,8 @@ private:
         }
     }
 
-    void WriteClassRecord(const ClassInfo& info, int32_t id) {
+    void WriteClassRecord(const ClassNode& node, int32_t id) {
+        const ClassInfo& info = node.Info();
         // Instances usually share their ClassInfo, so most lookups end at the pointer.
         if (const auto reuse = _reuse.find(&info); reuse != _reuse.end()) {
             BeginRecord(RecordType::ClassWithId);
@@ -190,9 +204,8 @@ private:
         _out.I32(static_cast<int32_t>(info.members.size()));
         for (const MemberInfo& member : info.members) _out.Lps(member.name);
         if (info.hasMemberTypes) {
-            for (const MemberInfo& member : info.members) _out.U8(static_cast<uint8_t>(member.type.kind));
-            for (size_t i = 0; i < info.members.size(); ++i)
-                WriteAdditionalInfo(info.members[i].type, memberLibraries[i]);
+            for (size_t i = 0; i < info.members.size(); ++i) _out.U8(static_cast<uint8_t>(DeclaredType(node, i).kind));
+            for (size_t i = 0; i < info.members.size(); ++i) WriteAdditionalInfo(DeclaredType(node, i), memberLibraries[i]);
         }
         if (!system) _out.I32(classLibrary);
         if (known == _metadata.end()) _metadata.emplace(info.typeName, Metadata{id, &info});

@@ -8,6 +8,10 @@
 // - a BinaryLibrary record just before the first record that needs the library (including the libraries
 //   of member values, which the formatter resolves before writing the owning record);
 // - ClassWithId for every later instance of a class name whose member layout matches the first one;
+// - a member declared Object that holds a DateTime in the first record of its class is declared
+//   SystemClass "System.DateTime" there (the formatter names the class of a value that serialises
+//   itself); the value is MemberPrimitiveTyped all the same, and the later instances reuse the record
+//   whatever their values (a class's layout is its ClassInfo, not what one instance holds);
 // - runs of null array elements as ObjectNull / ObjectNullMultiple256 / ObjectNullMultiple;
 // - the shortest array record that fits (ArraySinglePrimitive/-String/-Object, else BinaryArray).
 // Identity is node identity: a node reached twice is written once. Ids stored in the nodes are ignored.

@@ -198,6 +198,121 @@ TEST_F(SaveTest, ABrokenFileFailsTheLoadAndKeepsTheStorage) {
     EXPECT_EQ(system.Storage(), storage);
 }
 
+// A file that failed to load is kept as it was before the next save writes over it; once the save
+// system has written the file itself, or loaded it, there is nothing more to keep.
+TEST_F(SaveTest, AFileThatFailedToLoadIsKeptAsideBeforeTheNextSave) {
+    auto copies = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("data.corrupt-")) found.push_back(entry.path());
+        return found;
+    };
+    const std::string broken = "not a save file";
+    Engine::Files::WriteAtomic(path, broken);
+    auto saver = std::make_shared<DataSaver>();
+    saver->PutData("level", 3);
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    EXPECT_THROW(system.Load(), Engine::Error);
+
+    Engine::LogCapture logs;
+    system.Save();
+    FinishWrites(system);
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(*Engine::Files::ReadText(copies()[0].string()), broken);
+    ASSERT_EQ(logs.Texts(Engine::LogLevel::Warning).size(), 1u);
+    const std::string warning = logs.Texts(Engine::LogLevel::Warning)[0];
+    EXPECT_NE(warning.find(path), std::string::npos) << warning;
+    EXPECT_NE(warning.find(copies()[0].string()), std::string::npos) << warning;
+    DataSaveSystem reader(path);
+    reader.Load();
+    EXPECT_EQ(reader.GetDataSaveContainer<DataSaver>()->GetData("level", 0), 3);
+
+    system.Save();  // the file is the save system's own now
+    FinishWrites(system);
+    Engine::Files::WriteAtomic(path, broken);
+    EXPECT_THROW(system.Load(), Engine::Error);
+    reader.Save();  // another system's save, the file loads again
+    FinishWrites(reader);
+    system.Load();
+    system.Save();
+    FinishWrites(system);
+    EXPECT_EQ(copies().size(), 1u);
+    EXPECT_EQ(logs.Texts(Engine::LogLevel::Warning).size(), 1u);
+}
+
+// Types no kind holds exactly do not compile, rather than being stored as some other kind.
+template <typename T>
+concept Storable = requires(DataSaver& saver, T value) { saver.PutData("k", value); };
+static_assert(Storable<double> && Storable<long long> && Storable<unsigned char> && Storable<char16_t> &&
+              Storable<const char*> && Storable<Nrbf::DateTime>);
+static_assert(!Storable<char> && !Storable<wchar_t> && !Storable<char32_t> && !Storable<long double>);
+
+// Every kind the store holds goes in as the caller wrote the value, and comes back so from the file.
+TEST_F(SaveTest, PlainValuesAreStoredInTheirOwnKind) {
+    struct Case {
+        const char* key;
+        void (*put)(DataSaver&);
+        SaveValue stored;
+    };
+    const Case cases[] = {
+        {"double", [](DataSaver& s) { s.PutData("double", 2.5); }, SaveValue(2.5)},
+        {"float", [](DataSaver& s) { s.PutData("float", 1.25f); }, SaveValue(1.25f)},
+        {"bool", [](DataSaver& s) { s.PutData("bool", true); }, SaveValue(true)},
+        {"int", [](DataSaver& s) { s.PutData("int", -7); }, SaveValue(std::int32_t{-7})},
+        {"long", [](DataSaver& s) { s.PutData("long", 9000000000); }, SaveValue(std::int64_t{9000000000})},
+        {"longLong", [](DataSaver& s) { s.PutData("longLong", -9000000000LL); }, SaveValue(std::int64_t{-9000000000})},
+        {"int64", [](DataSaver& s) { s.PutData("int64", std::int64_t{1} << 40); }, SaveValue(std::int64_t{1} << 40)},
+        {"unsigned", [](DataSaver& s) { s.PutData("unsigned", 4000000000u); }, SaveValue(std::uint32_t{4000000000u})},
+        {"ulong", [](DataSaver& s) { s.PutData("ulong", 18446744073709551615ull); },
+         SaveValue(std::uint64_t{18446744073709551615ull})},
+        {"short", [](DataSaver& s) { s.PutData("short", short{-3}); }, SaveValue(std::int16_t{-3})},
+        {"ushort", [](DataSaver& s) { s.PutData("ushort", std::uint16_t{60000}); }, SaveValue(std::uint16_t{60000})},
+        {"byte", [](DataSaver& s) { s.PutData("byte", std::uint8_t{200}); }, SaveValue(std::uint8_t{200})},
+        {"sbyte", [](DataSaver& s) { s.PutData("sbyte", std::int8_t{-5}); }, SaveValue(std::int8_t{-5})},
+        {"char", [](DataSaver& s) { s.PutData("char", u'Z'); }, SaveValue(u'Z')},
+        {"literal", [](DataSaver& s) { s.PutData("literal", "text"); }, SaveValue(std::string("text"))},
+        {"string", [](DataSaver& s) { s.PutData("string", std::string("s") + "t"); }, SaveValue(std::string("st"))},
+        {"view", [](DataSaver& s) { s.PutData("view", std::string_view("view")); }, SaveValue(std::string("view"))},
+        {"null", [](DataSaver& s) { s.PutData("null", nullptr); }, SaveValue(std::monostate{})},
+        {"nullText", [](DataSaver& s) { s.PutData("nullText", static_cast<const char*>(nullptr)); },
+         SaveValue(std::monostate{})},
+        {"date", [](DataSaver& s) { s.PutData("date", Nrbf::DateTime{638000000000000000, Nrbf::DateTimeKind::Utc}); },
+         SaveValue(Nrbf::DateTime{638000000000000000, Nrbf::DateTimeKind::Utc})},
+        {"span", [](DataSaver& s) { s.PutData("span", Nrbf::TimeSpan{-1}); }, SaveValue(Nrbf::TimeSpan{-1})},
+        {"decimal", [](DataSaver& s) { s.PutData("decimal", *Nrbf::Decimal::Parse("-0.5")); },
+         SaveValue(*Nrbf::Decimal::Parse("-0.5"))},
+        {"enum", [](DataSaver& s) { s.PutData("enum", Nrbf::EnumValue{"Core.Wallet.Currency", 1}); },
+         SaveValue(Nrbf::EnumValue{"Core.Wallet.Currency", 1})},
+    };
+    auto saver = std::make_shared<DataSaver>();
+    for (const Case& c : cases) c.put(*saver);
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    system.Save();
+    FinishWrites(system);
+    DataSaveSystem reader(path);
+    reader.Load();
+    auto back = reader.GetDataSaveContainer<DataSaver>();
+    ASSERT_NE(back, nullptr);
+    for (const auto& from : {saver, back}) {
+        const auto stored = std::get<std::shared_ptr<Nrbf::StoredDataSaver>>(from->ToStored());
+        for (const Case& c : cases) {
+            const SaveValue* value = stored->Find(c.key);
+            ASSERT_NE(value, nullptr) << c.key;
+            EXPECT_EQ(value->index(), c.stored.index()) << c.key;
+            EXPECT_TRUE(*value == c.stored) << c.key;
+        }
+    }
+    // Read back as a user would, with plain defaults.
+    EXPECT_EQ(back->GetData("double", 0.0), 2.5);
+    EXPECT_EQ(back->GetData("float", 0.0f), 1.25f);
+    EXPECT_EQ(back->GetData("long", 0L), 9000000000);
+    EXPECT_EQ(back->GetData("longLong", 0LL), -9000000000LL);
+    EXPECT_EQ(back->GetData("int", 0), -7);
+    EXPECT_THROW(back->GetData("double", 0), InvalidCastError);  // no conversion between kinds
+}
+
 TEST_F(SaveTest, ThePeerWrittenSaveGraphLoads) {
     fs::copy_file(std::string(GRINDER_TESTDATA_DIR) + "/nrbf/game/graph_datastorage.bin", path);
     DataSaveSystem system(path);

@@ -71,6 +71,53 @@ std::vector<uint8_t> Patch(std::vector<uint8_t> bytes, size_t offset, char from,
     return bytes;
 }
 
+// graph_datastorage_min.bin with the only pair's value declared as `declared` (BinaryType and its
+// additional info) instead of Object, and holding `value` (the bytes of a MemberPrimitiveTyped)
+// instead of Int32 1. The offsets are the annotated dump's: the pair's member types `01 02` end at
+// 0xc04, its value is the six bytes at 0xc0b.
+std::vector<uint8_t> MinimalWithPairValue(const std::vector<uint8_t>& declared, const std::vector<uint8_t>& value) {
+    std::vector<uint8_t> bytes = LoadFile("game/graph_datastorage_min.bin");
+    const std::vector<uint8_t> oldValue = {0x08, 0x08, 0x01, 0x00, 0x00, 0x00};
+    if (bytes.at(0xc03) != 0x02 || !std::equal(oldValue.begin(), oldValue.end(), bytes.begin() + 0xc0b))
+        throw std::runtime_error("graph_datastorage_min.bin is not laid out as its dump says");
+    bytes.erase(bytes.begin() + 0xc0b, bytes.begin() + 0xc11);
+    bytes.insert(bytes.begin() + 0xc0b, value.begin(), value.end());
+    bytes.erase(bytes.begin() + 0xc03);
+    bytes.insert(bytes.begin() + 0xc03, declared.begin(), declared.end());
+    return bytes;
+}
+
+std::vector<uint8_t> SystemClassDeclaration(const std::string& name) {
+    std::vector<uint8_t> bytes = {0x03, static_cast<uint8_t>(name.size())};
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    return bytes;
+}
+
+std::vector<uint8_t> TypedDateTime(const DateTime& value) {
+    std::vector<uint8_t> bytes = {0x08, 0x0D};
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(value.ToWire() >> (8 * i)));
+    return bytes;
+}
+
+// saver{key: value}, wallet{Gold: 1}, the saver again: graph_datastorage_min.bin's shape.
+StoredDataStorage MinimalWith(const std::string& key, SaveValue value) {
+    auto saver = std::make_shared<StoredDataSaver>();
+    saver->Put(key, std::move(value));
+    auto wallet = std::make_shared<StoredWallet>();
+    wallet->currencyType = "Core.Wallet.Currency";
+    wallet->Set(Gold, 1.0f);
+    StoredDataStorage storage;
+    storage.containers = {saver, wallet, saver};
+    return storage;
+}
+
+size_t Occurrences(const std::vector<uint8_t>& bytes, const std::string& text) {
+    const std::string all(bytes.begin(), bytes.end());
+    size_t count = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
+    return count;
+}
+
 }  // namespace
 
 TEST(NrbfSaveGraph, DecodesTheWholeSaveGraph) {
@@ -238,4 +285,56 @@ TEST(NrbfTypeName, CanonicalFormSpellsTheCoreLibraryOneWay) {
     };
     for (const auto& [name, canonical] : cases) EXPECT_EQ(CanonicalTypeName(name), canonical) << name;
     EXPECT_FALSE(IsCoreLibrary("System.Private.CoreLib, Version=8.0.0.0, Culture=neutral, PublicKeyToken=null"));
+}
+
+// When the stream's first DataSaver pair holds a DateTime, the formatter declares the pair's value
+// System.DateTime (no peer file has this case: the expected bytes are the minimal peer graph with the
+// declaration and the value changed as the layout rules give them). Both declarations are read; what
+// is written is the formatter's.
+TEST(NrbfSaveGraph, AFirstPairHoldingADateTimeDeclaresItsValueSystemDateTime) {
+    const DateTime when{Ticks, DateTimeKind::Utc};
+    const auto formatter = MinimalWithPairValue(SystemClassDeclaration("System.DateTime"), TypedDateTime(when));
+    const auto asObject = MinimalWithPairValue({0x02}, TypedDateTime(when));
+    EXPECT_TRUE(WriteDataStorage(MinimalWith("k", when), GameSchema()) == formatter);
+    for (const auto* bytes : {&formatter, &asObject}) {
+        const StoredDataStorage read = ReadDataStorage(*bytes, GameSchema());
+        EXPECT_EQ(*As<StoredDataSaver>(read.containers[0])->Find("k"), SaveValue(when));
+        EXPECT_TRUE(WriteDataStorage(read, GameSchema()) == formatter);
+    }
+
+    // Later pairs, of this saver and of the next, reuse the first pair's record whatever they hold.
+    auto first = std::make_shared<StoredDataSaver>();
+    first->Put("Zarvo_DailyKingRewardDate", when);
+    first->Put("n", int32_t{5});
+    first->Put("s", std::string("text"));
+    first->Put("e", EnumValue{"Core.Wallet.Currency", Gems});
+    first->Put("null", std::monostate{});
+    auto second = std::make_shared<StoredDataSaver>();
+    second->Put("later", DateTime{Ticks, DateTimeKind::Local});
+    second->Put("x", 2.5);
+    StoredDataStorage storage;
+    storage.containers = {first, second};
+    const auto bytes = WriteDataStorage(storage, GameSchema());
+    EXPECT_EQ(Occurrences(bytes, "\x0FSystem.DateTime"), 1u);
+    const StoredDataStorage read = ReadDataStorage(bytes, GameSchema());
+    EXPECT_EQ(As<StoredDataSaver>(read.containers[0])->entries, first->entries);
+    EXPECT_EQ(As<StoredDataSaver>(read.containers[1])->entries, second->entries);
+    EXPECT_TRUE(WriteDataStorage(read, GameSchema()) == bytes);
+
+    // A DateTime that is not in the first pair leaves the declaration Object (graph_datastorage.bin).
+    EXPECT_EQ(Occurrences(LoadFile("game/graph_datastorage.bin"), "\x0FSystem.DateTime"), 0u);
+}
+
+// Of the other classes a pair's value could be declared with, only those the formatter uses are taken.
+TEST(NrbfSaveGraph, APairValueDeclaredWithAnotherClassIsRefused) {
+    const auto decimal = MinimalWithPairValue(SystemClassDeclaration("System.Decimal"), {0x08, 0x05, 0x02, '1', '2'});
+    EXPECT_EQ(*As<StoredDataSaver>(ReadDataStorage(decimal, GameSchema()).containers[0])->Find("k"),
+              SaveValue(*Decimal::Parse("12")));
+    const auto guid = MinimalWithPairValue(SystemClassDeclaration("System.Guid"), {0x08, 0x08, 0x01, 0x00, 0x00, 0x00});
+    try {
+        ReadDataStorage(guid, GameSchema());
+        ADD_FAILURE() << "accepted";
+    } catch (const NrbfSchemaError& e) {
+        EXPECT_EQ(e.Offset(), 0xb09u) << e.what();  // the pair's record
+    }
 }

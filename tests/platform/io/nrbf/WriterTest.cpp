@@ -148,3 +148,37 @@ TEST(NrbfWriter, RejectsGraphsTheFormatCannotHold) {
         EXPECT_THROW(Write(array), NrbfWriteError);
     }
 }
+
+// The formatter declares an object member by the class of the first instance's value when that value
+// serialises itself, as a DateTime does; the next instance reuses the record whatever it holds.
+TEST(NrbfWriter, AnObjectMemberFirstHoldingADateTimeIsDeclaredSystemDateTime) {
+    auto info = std::make_shared<ClassInfo>();
+    info->typeName = "T";
+    info->members = {{"a", MemberType::Object()}};
+    const DateTime when{637504311678900000, DateTimeKind::Utc};
+    Graph graph;
+    ArrayNode& array = graph.AddArray(MemberType::Object(), 2);
+    ClassNode& first = graph.AddClass(info);
+    first.members[0] = Value::Of(when);
+    ClassNode& second = graph.AddClass(info);
+    second.members[0] = Value::Of(int32_t{5});
+    array.elements = {Value::Ref(&first), Value::Ref(&second)};
+
+    Bytes want;
+    want.Header().Record(RecordType::ArraySingleObject).I32(1).I32(2);
+    want.Record(RecordType::MemberReference).I32(2).Record(RecordType::MemberReference).I32(3);
+    want.Record(RecordType::SystemClassWithMembersAndTypes).I32(2).Lps("T").I32(1).Lps("a").U8(3).Lps("System.DateTime");
+    want.Record(RecordType::MemberPrimitiveTyped).U8(13);
+    const uint64_t word = when.ToWire();
+    for (int i = 0; i < 8; ++i) want.U8(static_cast<uint8_t>(word >> (8 * i)));
+    want.Record(RecordType::ClassWithId).I32(3).I32(2).Record(RecordType::MemberPrimitiveTyped).U8(8).I32(5).End();
+    const auto bytes = Write(array);
+    EXPECT_EQ(bytes, want.Data());
+
+    // Read back, the declaration is kept and written again as it was.
+    const ReadResult read = Read(bytes);
+    const auto* readFirst = read.graph.root != nullptr ? static_cast<ArrayNode*>(read.graph.root)->elements[0].Class() : nullptr;
+    ASSERT_NE(readFirst, nullptr);
+    EXPECT_EQ(readFirst->Info().members[0].type, MemberType::SystemClass("System.DateTime"));
+    EXPECT_EQ(Write(*read.graph.root), bytes);
+}
