@@ -1,22 +1,30 @@
 #include "platform/services/Analytics.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/WorkerPool.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
+#include "platform/services/EventLog.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace Engine {
 namespace {
 
 struct AnalyticsState {
+    // Statics are destroyed in the reverse order of their construction: making the pool first
+    // keeps it alive while the event file's destructor waits for the last writes at exit.
+    AnalyticsState() { WorkerPool::Shared(); }
+
     std::mutex mutex;
     bool initialized = false;
     std::vector<GameAnalyticsSdk::RecordedEvent> events;
+    std::unique_ptr<EventLog> eventFile;
     bool facebookInitialized = false;
     int activations = 0;
 };
@@ -31,18 +39,14 @@ bool HasSetting(const char* name) {
     return v && *v;
 }
 
-// Appends one line by rewriting the file atomically: a crash keeps the old or the new file whole.
-void Append(const nlohmann::json& line) {
-    std::string path = GameAnalyticsSdk::EventFilePath();
-    try {
-        Files::CreateDirectories(Files::Join(DataFolders::PersistentDataPath(), "analytics"));
-        std::string text = Files::ReadText(path).value_or("");
-        if (!text.empty() && text.back() != '\n') text += '\n';  // a torn last line stays on its own
-        text += line.dump() + "\n";
-        Files::WriteAtomic(path, text);
-    } catch (const std::exception& e) {
-        Log::Error("analytics: the event could not be stored: {}", e.what());
+// The event file of the current data folder. A new folder (tests, --data-dir) gets its own; the
+// old one is flushed first so that its events land where they were sent.
+EventLog& EventFile(AnalyticsState& s, const std::string& path) {
+    if (!s.eventFile || s.eventFile->Path() != path) {
+        s.eventFile.reset();
+        s.eventFile = std::make_unique<EventLog>(path);
     }
+    return *s.eventFile;
 }
 
 void Record(const std::string& name, std::optional<float> value) {
@@ -58,7 +62,11 @@ void Record(const std::string& name, std::optional<float> value) {
     } else {
         Log::Info("GameAnalytics: design event {}", name);
     }
-    Append(line);
+    try {
+        EventFile(s, GameAnalyticsSdk::EventFilePath()).Append(line.dump());
+    } catch (const std::exception& e) {  // the data folder could not be made
+        Log::Error("analytics: the event {} could not be stored: {}", name, e.what());
+    }
 }
 
 }  // namespace
@@ -89,8 +97,14 @@ std::string GameAnalyticsSdk::EventFilePath() {
     return Files::Join(Files::Join(DataFolders::PersistentDataPath(), "analytics"), "events.jsonl");
 }
 
+void GameAnalyticsSdk::Flush() {
+    std::lock_guard lock(S().mutex);
+    if (S().eventFile) S().eventFile->Flush();
+}
+
 void GameAnalyticsSdk::Reset() {
     std::lock_guard lock(S().mutex);
+    S().eventFile.reset();
     S().initialized = false;
     S().events.clear();
 }
