@@ -71,25 +71,18 @@ void RegisterGameplayTypes() {
             .Positive()
             .Field("zoneValue", &LevelWrap::zoneValue)
             .NonNegative();
-        // The scene wiring the controller cannot run without.
+        // The scene wiring. The controller reports a missing reference itself, on screen and in the
+        // log, and plays on without the pieces it can do without.
         Engine::RegisterComponent<GameController>(r, "GameController")
             .Base<Component>()
             .Field("touchPanel", &GameController::touchPanel)
-            .Required()
             .Field("grinder", &GameController::grinder)
-            .Required()
             .Field("pen", &GameController::pen)
-            .Required()
             .Field("hand", &GameController::hand)
-            .Required()
             .Field("particleManager", &GameController::particleManager)
-            .Required()
             .Field("bloodPs", &GameController::bloodPs)
-            .Required()
             .Field("nextButton", &GameController::nextButton)
-            .Required()
-            .Field("levelText", &GameController::levelText)
-            .Required();
+            .Field("levelText", &GameController::levelText);
         RegisterOutcomeView(r);
     });
 }

@@ -177,8 +177,9 @@ TEST_F(BrokenContent, MissingSceneWiringNamesTheSceneFileAndTheField) {
         fs::path scene = contentDir / "Scenes" / "Game.json";
         EditJson(scene, [&](auto& d) {
             for (auto& object : d["objects"])
-                for (auto& component : object["components"])
-                    if (component["type"] == "GameController") component["fields"].erase(c.field);
+                if (object.contains("components"))  // operator[] would add a null member
+                    for (auto& component : object["components"])
+                        if (component["type"] == "GameController") component["fields"].erase(c.field);
         });
         logs.Clear();
         StartGame();
