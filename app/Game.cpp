@@ -169,6 +169,15 @@ bool Game::Start() {
         Engine::Log::Error("--screenshot needs a graphics device");
         return false;
     }
+    if (!_options.screenshot.empty() && _options.screenshotEvery == 0) {
+        // Before the first frame, not after the last: a long run must not end in this error.
+        auto folder = std::filesystem::path(_options.screenshot).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            Engine::Log::Error("--screenshot: the folder \"{}\" does not exist", folder.string());
+            return false;
+        }
+    }
     if (_options.screenshotEvery > 0) {
         std::error_code ec;
         std::filesystem::create_directories(_options.screenshot, ec);

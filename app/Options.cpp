@@ -21,12 +21,6 @@ with the screenshot and the preferences written, exit code 0); a --replay run wi
 3 s of game time after the file's last touch. Exit codes: 0 done, 1 the game could not start or a
 screenshot could not be written, 2 a bad command line.)";
 
-// The folder a file path would be written in ("." for a bare name).
-fs::path FolderOf(const std::string& file) {
-    fs::path parent = fs::path(file).parent_path();
-    return parent.empty() ? fs::path(".") : parent;
-}
-
 bool IsFolder(const fs::path& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
@@ -59,10 +53,9 @@ std::string Check(const Options& o, const std::string& fixedDt, bool fixedDtGive
             if (fs::exists(status) && !fs::is_directory(status))
                 return fmt::format("--screenshot: \"{}\" is a file; with --screenshot-every it names a folder", o.screenshot);
         } else {
+            // Its folder may be one the game makes (inside --data-dir): Game::Start checks it.
             if (fs::is_directory(status))
                 return fmt::format("--screenshot: \"{}\" is a folder; give a file name (or add --screenshot-every N)", o.screenshot);
-            if (!IsFolder(FolderOf(o.screenshot)))
-                return fmt::format("--screenshot: the folder \"{}\" does not exist", FolderOf(o.screenshot).string());
         }
     }
     if (!o.replay.empty()) {
@@ -74,7 +67,6 @@ std::string Check(const Options& o, const std::string& fixedDt, bool fixedDtGive
     if (!o.record.empty()) {
         if (!o.replay.empty()) return "--record and --replay cannot be used together";
         if (IsFolder(o.record)) return fmt::format("--record: \"{}\" is a folder; give a file name", o.record);
-        if (!IsFolder(FolderOf(o.record))) return fmt::format("--record: the folder \"{}\" does not exist", FolderOf(o.record).string());
     }
     if (!o.dataDir.empty()) {
         std::error_code ec;

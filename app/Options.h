@@ -10,11 +10,12 @@
 // | --seed N               | any 32-bit integer                                               |
 // | --level N              | 0 or more (an index without a level plays level 0, with a warning) |
 // | --width/--height N     | 16 … 8192                                                        |
-// | --screenshot PATH      | alone: a file in an existing folder, not a folder itself;        |
+// | --screenshot PATH      | alone: a file, not a folder (its folder is checked at the start, |
+// |                        | after the data folder is made: it may be inside it)              |
 // |                        | with --screenshot-every: a folder (made when missing), not a file |
 // | --screenshot-every N   | 1 or more, and only with --screenshot                            |
 // | --replay FILE          | an existing regular file (its lines are checked when it is read) |
-// | --record FILE          | a file in an existing folder, not a folder; not with --replay    |
+// | --record FILE          | not a folder; not with --replay                                  |
 // | --data-dir DIR         | a folder, or a path to make one at                               |
 // | --content DIR          | an existing folder                                               |
 #include <iosfwd>

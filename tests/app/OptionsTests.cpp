@@ -62,12 +62,10 @@ TEST_F(OptionsTest, ABadValueIsRejectedWithTheOptionAndWhatIsWrong) {
         {{"--screenshot-every", "0", "--screenshot", folder}, "--screenshot"},  // 0 alone: a file, and this is a folder
         {{"--screenshot-every", "-2", "--screenshot", folder}, "--screenshot-every: -2"},
         {{"--screenshot-every", "5", "--screenshot", file}, "--screenshot: \"" + file + "\" is a file"},
-        {{"--screenshot", missing + "/shot.png"}, "--screenshot: the folder \"" + missing + "\" does not exist"},
         {{"--screenshot", folder}, "--screenshot: \"" + folder + "\" is a folder"},
         {{"--replay", folder}, "--replay: \"" + folder + "\" is not a regular file"},
         {{"--replay", missing}, "--replay: \"" + missing + "\" does not exist"},
         {{"--record", folder}, "--record: \"" + folder + "\" is a folder"},
-        {{"--record", missing + "/t.txt"}, "--record: the folder \"" + missing + "\" does not exist"},
         {{"--record", (dir / "new.txt").string(), "--replay", file}, "--record and --replay cannot be used together"},
         {{"--data-dir", file}, "--data-dir: \"" + file + "\" is not a folder"},
         {{"--content", missing}, "--content: \"" + missing + "\" is not a folder"},
