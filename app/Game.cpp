@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Signals.h"
 #include "app/demo/HookLogger.h"
 #include "core/config/ConfigManager.h"
 #include "core/utils/UtilsTypes.h"
@@ -39,6 +40,8 @@ Game::Game(const Options& options) : _options(options) {
     std::string logFile = Engine::Files::Join(Engine::DataFolders::PersistentDataPath(), "grinder.log");
     if (!Engine::Log::OpenFile(logFile)) Engine::Log::Warning("cannot open the log file {}", logFile);
     if (_options.seed) Engine::Random::InitState(*_options.seed);
+    // Before anything slow: a bad touch file is reported at once.
+    if (!_options.replay.empty()) _replay = ReadTouchScript(_options.replay);
 
     RegisterTypes();
     std::string projectFile = Engine::Files::Join(Engine::DataFolders::ContentPath(), "project.json");
@@ -56,7 +59,6 @@ Game::Game(const Options& options) : _options(options) {
     Engine::GameAnalyticsSdk::Initialize();
 
     if (_options.level) Engine::Preferences::SetInt("CurrentLevel", *_options.level);
-    if (!_options.replay.empty()) _replay = ReadTouchScript(_options.replay);
     if (!_options.record.empty()) _recorder = std::make_unique<TouchRecorder>(_options.record);
     if (_options.autoplay) _autoplay = std::make_unique<Autoplay>([this](const Engine::PointerInput& input) {
         Inject(_runtime->Time().frameCount + 1, input);
@@ -86,6 +88,8 @@ void Game::CreateHost() {
     Engine::HostOptions hostOptions;
     hostOptions.width = _options.width;
     hostOptions.height = _options.height;
+    if (!_options.headless && !Engine::Host::DisplayAvailable())
+        Engine::Log::Info("no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless, without a window");
     try {
         _host = Engine::Host::Create(hostOptions, _options.headless);
     } catch (const std::exception& e) {
@@ -127,15 +131,16 @@ bool Game::LoadFirstScene() {
 }
 
 void Game::Screenshot(int frame, bool last) {
-    if (_options.screenshot.empty() || !_host) return;
+    if (_options.screenshot.empty() || !_host || _screenshotFailed) return;
     if (_options.screenshotEvery > 0) {
         if (frame % _options.screenshotEvery != 0 && !last) return;
-        std::filesystem::create_directories(_options.screenshot);
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-        _host->SaveScreenshot(Engine::Files::Join(_options.screenshot, name));
+        // One error is enough: a full disk would otherwise log every N frames.
+        if (!_host->SaveScreenshot(Engine::Files::Join(_options.screenshot, name))) _screenshotFailed = true;
     } else if (last) {
         if (_host->SaveScreenshot(_options.screenshot)) Engine::Log::Info("screenshot: {}", _options.screenshot);
+        else _screenshotFailed = true;
     }
 }
 
@@ -164,9 +169,65 @@ bool Game::Start() {
         Engine::Log::Error("--screenshot needs a graphics device");
         return false;
     }
+    if (!_options.screenshot.empty() && _options.screenshotEvery == 0) {
+        // Before the first frame, not after the last: a long run must not end in this error.
+        auto folder = std::filesystem::path(_options.screenshot).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            Engine::Log::Error("--screenshot: the folder \"{}\" does not exist", folder.string());
+            return false;
+        }
+    }
+    if (_options.screenshotEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(_options.screenshot, ec);
+        if (ec) {
+            Engine::Log::Error("cannot make the screenshot folder \"{}\": {}", _options.screenshot, ec.message());
+            return false;
+        }
+    }
     _fixedDelta = _options.fixedDt.has_value() || !_host || _host->Kind() == Engine::HostKind::Headless;
+    PlanTheEnd();
     _lastFrame = std::chrono::steady_clock::now();
     return true;
+}
+
+void Game::PlanTheEnd() {
+    _frameLimit = _options.frames;
+    if (_frameLimit) return;
+    if (!_options.replay.empty()) {
+        _replayEnds = true;
+        std::uint64_t last = _replay.empty() ? 0 : _replay.back().frame;
+        Engine::Log::Info("replay: {} touches, the last at frame {}; the run ends {} s of game time after it (--frames N sets the end)",
+                          _replay.size(), last, kReplayTail);
+        return;
+    }
+    bool window = _host && _host->Kind() == Engine::HostKind::Window;
+    if (window) return;
+    if (!_options.headless) {
+        _frameLimit = kUnattendedFrames;
+        Engine::Log::Info("no window to play in: the run ends after {} frames (--frames N sets the end, --headless runs until "
+                          "interrupted)",
+                          kUnattendedFrames);
+    } else {
+        Engine::Log::Info("headless: runs until interrupted (Ctrl+C or SIGTERM) or the game quits; --frames N ends it after N frames");
+    }
+}
+
+bool Game::ShouldStop() {
+    if (int signal = StopSignal()) {
+        Engine::Log::Info("{}: stopping after frame {}", SignalName(signal), _framesRun);
+        return true;
+    }
+    if (_frameLimit && _framesRun >= *_frameLimit) {
+        Engine::Log::Info("frame limit: stopping after frame {}", _framesRun);
+        return true;
+    }
+    if (_replayDoneAt && _runtime->Time().unscaledTime - *_replayDoneAt >= kReplayTail) {
+        Engine::Log::Info("replay: {} s after the last touch; stopping after frame {}", kReplayTail, _framesRun);
+        return true;
+    }
+    return false;
 }
 
 bool Game::Frame() {
@@ -180,6 +241,7 @@ bool Game::Frame() {
     }
     _runtime->RunFrame(delta);
     ++_framesRun;
+    if (_replayEnds && !_replayDoneAt && _replayNext == _replay.size()) _replayDoneAt = _runtime->Time().unscaledTime;
     Screenshot(_framesRun, false);
     if (_host) _host->EndFrame();
     return !_runtime->QuitRequested();
@@ -189,12 +251,12 @@ void Game::Touch(const Engine::PointerInput& input) { Inject(_runtime->Time().fr
 
 int Game::Run() {
     if (!Start()) return 1;
-    while ((_options.frames < 0 || _framesRun < _options.frames) && Frame()) {
+    while (!ShouldStop() && Frame()) {
     }
     Screenshot(_framesRun, true);
     if (_autoplay) Engine::Log::Info("autoplay: {} levels won, {} lost", _autoplay->LevelsWon(), _autoplay->LevelsLost());
     _runtime->Shutdown();
-    return 0;
+    return _screenshotFailed ? 1 : 0;
 }
 
 }  // namespace App

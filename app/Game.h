@@ -2,6 +2,19 @@
 // The program around the engine: data folders and the log file, project settings, the host (a
 // window, or headless), the runtime with every module plugged in, the first scene, and the frame
 // loop with screenshots.
+//
+// When a run ends (each says so in the log as it starts or stops):
+// | run                                         | ends                                          |
+// |---------------------------------------------|-----------------------------------------------|
+// | --frames N                                  | after N frames                                |
+// | --replay FILE                               | kReplayTail s of game time after its last touch |
+// | a window was wanted but none could be had   | after kUnattendedFrames frames                |
+// | (no display, or it failed to open)          |                                               |
+// | --headless                                  | when interrupted                              |
+// | a window                                    | when it is closed                             |
+// Any run also ends when the game quits, and after the frame in progress on SIGINT or SIGTERM
+// (see Signals.h). The end is the same in every case: the final screenshot, the quit hook (which
+// saves the preferences), exit code 0 — or 1 when a screenshot could not be written.
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/TouchScript.h"
@@ -9,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace Engine {
 class Host;
@@ -16,11 +30,14 @@ class Host;
 
 namespace App {
 
+inline constexpr double kReplayTail = 3.0;
+inline constexpr int kUnattendedFrames = 1500;  // as long as scripts/play.sh lets the bot play
+
 class Game {
 public:
     explicit Game(const Options& options);
     ~Game();
-    // Runs until the frame limit or a quit; returns the process exit code.
+    // Runs until the run ends (see the table above); returns the process exit code.
     int Run();
 
     // The same in steps, for tests: Start loads the first scene; Frame runs one frame (false once
@@ -37,6 +54,10 @@ private:
     std::vector<std::shared_ptr<Engine::GameObject>> BuildScene(const std::string& name);
     bool LoadFirstScene();
     void Screenshot(int frame, bool last);
+    // Decides when a run without --frames ends, and says so.
+    void PlanTheEnd();
+    // True when the run should end before the next frame (logs why).
+    bool ShouldStop();
     // Queues the frame's touches: the host's, the replay's and the bot's (each recorded).
     void FeedInput(std::uint64_t frame);
     void Inject(std::uint64_t frame, const Engine::PointerInput& input);
@@ -49,6 +70,10 @@ private:
     std::vector<ScriptedTouch> _replay;
     size_t _replayNext = 0;
     int _framesRun = 0;
+    std::optional<int> _frameLimit;
+    bool _replayEnds = false;              // the run ends kReplayTail s after the replay's last touch
+    std::optional<double> _replayDoneAt;   // unscaled game time of the frame that fed the last touch
+    bool _screenshotFailed = false;
     bool _fixedDelta = true;
     std::chrono::steady_clock::time_point _lastFrame;
 };

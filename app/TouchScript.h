@@ -1,8 +1,10 @@
 #pragma once
 // Touch events by frame: what --record writes and --replay plays. One event a line:
 //   <frame> <down|move|up> <pointerId> <x> <y>
-// with x, y in screen pixels (lower-left origin); lines starting with '#' are comments. Frames
-// count from 1, the first frame the program runs.
+// with x, y in screen pixels (lower-left origin). Frames count from 1, the first frame the program
+// runs, and never go backwards; pointer ids are 0 (the mouse) or more; x and y are finite. Exactly
+// these five fields, separated by blanks: anything after them is an error, not ignored. Blank
+// lines, and lines whose first non-blank character is '#', are skipped.
 #include "platform/ui/EventSystem.h"
 
 #include <cstdint>
@@ -17,7 +19,8 @@ struct ScriptedTouch {
     Engine::PointerInput input;
 };
 
-// Reads a touch file; throws Engine::ContentError naming the file and the line.
+// Reads a touch file; throws Engine::ContentError naming the file and the line (or only the file,
+// when it is not a regular file or cannot be read).
 std::vector<ScriptedTouch> ReadTouchScript(const std::string& path);
 
 class TouchRecorder {

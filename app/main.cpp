@@ -2,6 +2,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/SaveDump.h"
+#include "app/Signals.h"
 #include "platform/base/Log.h"
 
 #include <cstring>
@@ -9,15 +10,11 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "save-dump") == 0) {
-        if (argc != 3) {
-            std::cerr << "usage: grinder save-dump FILE\n";
-            return 2;
-        }
-        return App::SaveDump(argv[2], std::cout, std::cerr);
-    }
+    if (argc >= 2 && std::strcmp(argv[1], "save-dump") == 0) return App::SaveDumpCommand(argc - 2, argv + 2, std::cout, std::cerr);
     App::Options options;
-    if (auto exitCode = App::ParseOptions(argc, argv, options)) return *exitCode;
+    if (auto exitCode = App::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *exitCode;
+    // Before the host: SDL leaves handlers that are already set alone.
+    App::InstallStopSignals();
     try {
         App::Game game(options);
         return game.Run();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need.
 # Idempotent: packages already present are left alone. Runs as root or through sudo.
+# apt's and dpkg's per-package output goes to a log file, shown only when something fails.
 set -euo pipefail
 
 PACKAGES=(
@@ -31,12 +32,28 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
-fi
+# sudo resets the environment: the frontend is passed on its command line, or debconf falls back
+# to asking on a terminal and warns about it.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "$@"
+  else
+    sudo DEBIAN_FRONTEND=noninteractive "$@"
+  fi
+}
+
+log=$(mktemp -t grinder-install-deps.XXXXXX.log)
+step() {
+  if ! as_root "$@" >>"$log" 2>&1; then
+    echo "install-deps: failed: $*" >&2
+    echo "----- output (kept in $log) -----" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+}
 
 echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+step apt-get update -q
+step apt-get install -y -q --no-install-recommends "${missing[@]}"
+rm -f "$log"
+echo "install-deps: done"

@@ -53,8 +53,16 @@ bool IsSqrt(const mpz_class& n, const mpz_class& root) {
 }
 
 std::string ToReadableString(const mpz_class& n) {
-    std::string text = n.get_str();
-    for (auto i = static_cast<long>(text.size()); i >= 1; i -= 3) text.insert(static_cast<size_t>(i), " ");
+    // A blank after every character that has a multiple of three characters after it (the sign
+    // counts as a digit here). Built by appending: inserting into the string in place costs a move
+    // of the tail per blank.
+    std::string digits = n.get_str();
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3 + 1);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        text += digits[i];
+        if ((digits.size() - i - 1) % 3 == 0) text += ' ';
+    }
     return text;
 }
 

@@ -35,6 +35,15 @@ TEST(TouchScript, RecordedTouchesReadBackAndBadLinesNameTheFileAndLine) {
         {"5 press 0 1 2\n", "line 1: unknown event \"press\""},
         {"5 down 0 1\n", "line 1: expected: frame down|move|up pointerId x y"},
         {"0 down 0 1 2\n", "line 1: expected"},
+        {"-1 down 0 1 2\n", "line 1: expected a frame number of 1 or more, not \"-1\""},
+        {"18446744073709551616 down 0 1 2\n", "line 1: expected a frame number"},
+        {"5x down 0 1 2\n", "line 1: expected a frame number"},
+        {"\n5 down 0 1 2 tail\n", "line 2: unexpected \"tail\" after the event's five fields"},
+        {"5 down 0 1 2 # note\n", "line 1: unexpected \"#\""},
+        {"5 down -1 1 2\n", "line 1: expected a pointer id of 0 or more"},
+        {"5 down 0 nan 2\n", "line 1: expected a finite position"},
+        {"5 down 0 1 1e39\n", "line 1: expected a finite position"},
+        {"5 down 0 1 2.5.1\n", "line 1: expected a finite position"},
     };
     for (const auto& c : bad) {
         std::string file = WriteTemp("bad-touches-", c.text);
@@ -47,5 +56,15 @@ TEST(TouchScript, RecordedTouchesReadBackAndBadLinesNameTheFileAndLine) {
         std::filesystem::remove(file);
     }
     EXPECT_THROW(App::ReadTouchScript("/nonexistent/touches"), Engine::ContentError);
+    EXPECT_THROW(App::ReadTouchScript(std::filesystem::temp_directory_path().string()), Engine::ContentError);
+
+    // Blank lines, indented comments and CRLF line ends are not events.
+    std::string edited = WriteTemp("edited-touches-", "\r\n   # a note\r\n\t7 move 3 -4.5 6\r\n   \n");
+    touches = App::ReadTouchScript(edited);
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].frame, 7u);
+    EXPECT_EQ(touches[0].input.pointerId, 3);
+    EXPECT_FLOAT_EQ(touches[0].input.position.x, -4.5f);
+    std::filesystem::remove(edited);
     std::filesystem::remove(path);
 }
