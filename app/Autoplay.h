@@ -2,7 +2,7 @@
 // The bot of --autoplay: plays the game through the same pointer events a player makes. It holds
 // the touch panel, watches where a cut would leave the object, releases when that remainder is
 // inside the level's window, waits a moment on the outcome, then presses Next — level after level.
-#include "platform/ui/EventSystem.h"
+#include "platform/math/PointerInput.h"
 
 #include <cstdint>
 #include <functional>
