@@ -9,14 +9,8 @@
 #include <memory>
 
 class GameController;
-class TouchPanel;
 
 namespace App {
-
-// The size a cut would leave the panel's current object with now (the product of the lower
-// part's world bounds extents, as its collider will measure it), or a negative value when the
-// plane does not cut the object yet.
-float PredictCutSize(const TouchPanel& panel);
 
 class Autoplay {
 public:

@@ -6,7 +6,7 @@
 //   remaining < target, more than zone below     Lose       too much was ground away
 //   remaining > target, more than zone above     Undecided  play goes on: push and cut again
 //   any NaN                                      Undecided  no comparison holds
-// Sizes as ObjectMovement measures them. A negative zone leaves no window: below the target loses,
+// Sizes are those of ObjectSize.h. A negative zone leaves no window: below the target loses,
 // anything else plays on.
 enum class Outcome { Undecided, Win, Lose };
 

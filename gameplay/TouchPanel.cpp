@@ -1,5 +1,6 @@
 #include "gameplay/TouchPanel.h"
 
+#include "gameplay/ObjectSize.h"
 #include "gameplay/Tags.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Colliders.h"
@@ -79,6 +80,11 @@ void TouchPanel::Release() {
     if (_outcome != Outcome::Undecided) return;
     Sharp();
     SharpHand();
+}
+
+std::optional<float> TouchPanel::SizeIfCutNow() const {
+    if (!Engine::Exists(_objMovement)) return std::nullopt;
+    return SizeAfterCut(_objMovement->Owner(), _slicePosition, kCutNormal);
 }
 
 bool TouchPanel::WhollyPastThePlane() const {

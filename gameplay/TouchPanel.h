@@ -3,7 +3,8 @@
 // is held the object (and the hand with it) is pushed into the grinder and the particle manager
 // may spawn effects; on release the object and the hand are cut at the slicer plane (normal +x)
 // and only what has not passed the plane stays. The remainder's size against the level's target
-// and tolerance decides: Win, Lose, or play on (JudgeCut in Outcome.h). Win and Lose are final:
+// and tolerance decides: Win, Lose, or play on (JudgeCut in Outcome.h; sizes as ObjectSize.h
+// measures them). Win and Lose are final:
 // touches after them move nothing and cut nothing.
 //
 // Touches: the hold starts with the first finger down on the panel and ends when the last finger
@@ -21,6 +22,7 @@
 #include "platform/scene/Component.h"
 #include "platform/ui/EventSystem.h"
 
+#include <optional>
 #include <set>
 
 namespace Engine {
@@ -51,6 +53,9 @@ public:
     const Engine::Vector3& SlicePosition() const { return _slicePosition; }
     float TargetSize() const { return _targetSize; }
     float Zone() const { return _zonePercent; }
+    // The size a release now would leave the current object with (SizeAfterCut at the slicer
+    // plane); no value when the plane does not cut it yet, or there is no object.
+    std::optional<float> SizeIfCutNow() const;
 
 private:
     void OnObjectPartGrind(const Engine::Color& color);
