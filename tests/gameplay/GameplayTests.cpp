@@ -15,9 +15,10 @@ TEST(ObjectMovement, SizeIsTheProductOfTheExtentsAndSetsTheSpeed) {
         float size, speed;
     } cases[] = {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {2.0f, 25.0f}};  // twice the volume: factor 50
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size);
         obj->SetSize(*obj->ObjectCollider(), c.size);
         EXPECT_FLOAT_EQ(obj->CurrentSize(), 1.0f);
-        EXPECT_FLOAT_EQ(obj->CurrentSpeed(), c.speed) << "size " << c.size;
+        EXPECT_FLOAT_EQ(obj->CurrentSpeed(), c.speed);
         EXPECT_FLOAT_EQ(obj->Speed(), 0.5f);
     }
     auto flat = h.MakeObject({5, 0, 0}, {1, 0, 1});
