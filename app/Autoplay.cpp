@@ -1,16 +1,12 @@
 #include "app/Autoplay.h"
 
 #include "gameplay/GameController.h"
+#include "gameplay/TouchPanel.h"
 #include "platform/base/Log.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/Runtime.h"
-#include "platform/slicing/MeshSlicer.h"
-#include "platform/render/Mesh.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-
-#include <cmath>
 
 namespace App {
 namespace {
@@ -35,20 +31,6 @@ Engine::Vector2 ScreenCenter(const Engine::Component& element) {
 }
 
 }  // namespace
-
-float PredictCutSize(const TouchPanel& panel) {
-    auto object = panel.CurrentObject();
-    if (!Engine::Exists(object)) return -1.0f;
-    const Engine::GameObject& go = object->Owner();
-    auto hull = Engine::MeshSlicer::Slice(go, panel.SlicePosition(), {1.0f, 0.0f, 0.0f});
-    if (!hull || !hull->LowerHull()) return -1.0f;
-    Engine::Matrix4x4 m = go.GetTransform().LocalToWorldMatrix();
-    const auto& vertices = hull->LowerHull()->Vertices();
-    if (vertices.empty()) return -1.0f;
-    Engine::Bounds box(Engine::Vector3(m * Engine::Vector4(vertices.front(), 1.0f)), Engine::Vector3(0.0f));
-    for (const auto& v : vertices) box.Encapsulate(Engine::Vector3(m * Engine::Vector4(v, 1.0f)));
-    return box.extents.x * box.extents.y * box.extents.z;
-}
 
 void Autoplay::Press(bool down) {
     auto controller = _controller.lock();
@@ -84,11 +66,11 @@ void Autoplay::Step() {
             _phase = Phase::Holding;
             return;
         case Phase::Holding: {
-            float size = PredictCutSize(*panel);
-            if (size < 0.0f) return;  // not at the plane yet
+            auto size = panel->SizeIfCutNow();
+            if (!size) return;  // not at the plane yet
             float target = panel->TargetSize(), zone = panel->Zone();
             // Release just inside the upper half of the window, the frame the object gets there.
-            if (size <= target + zone * 0.5f) {
+            if (*size <= target + zone * 0.5f) {
                 Press(false);
                 ++_releases;
                 _phase = Phase::Outcome;

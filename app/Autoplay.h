@@ -2,21 +2,15 @@
 // The bot of --autoplay: plays the game through the same pointer events a player makes. It holds
 // the touch panel, watches where a cut would leave the object, releases when that remainder is
 // inside the level's window, waits a moment on the outcome, then presses Next — level after level.
-#include "platform/ui/EventSystem.h"
+#include "platform/math/PointerInput.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class GameController;
-class TouchPanel;
 
 namespace App {
-
-// The size a cut would leave the panel's current object with now (the product of the lower
-// part's world bounds extents, as its collider will measure it), or a negative value when the
-// plane does not cut the object yet.
-float PredictCutSize(const TouchPanel& panel);
 
 class Autoplay {
 public:

@@ -151,13 +151,7 @@ void Game::Inject(std::uint64_t frame, const Engine::PointerInput& input) {
 
 void Game::FeedInput(std::uint64_t frame) {
     if (_host) {
-        for (const auto& e : _host->TakePointerEvents()) {
-            using T = Engine::PointerEvent::Type;
-            auto type = e.type == T::Down ? Engine::PointerInput::Type::Down
-                        : e.type == T::Up ? Engine::PointerInput::Type::Up
-                                          : Engine::PointerInput::Type::Move;
-            Inject(frame, {type, e.pointerId, e.position});
-        }
+        for (const auto& input : _host->TakePointerEvents()) Inject(frame, input);
     }
     while (_replayNext < _replay.size() && _replay[_replayNext].frame <= frame) Inject(frame, _replay[_replayNext++].input);
     if (_autoplay) _autoplay->Step();

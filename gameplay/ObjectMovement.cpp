@@ -1,5 +1,6 @@
 #include "gameplay/ObjectMovement.h"
 
+#include "gameplay/ObjectSize.h"
 #include "gameplay/Tags.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Colliders.h"
@@ -18,8 +19,7 @@ void ObjectMovement::SetStartPaintColor(const Engine::Color& color) {
 }
 
 void ObjectMovement::SetSize(const Engine::MeshCollider& collider, float size) {
-    Engine::Vector3 e = collider.WorldBounds().extents;
-    _currentSize = e.x * e.y * e.z;
+    _currentSize = ObjectSize(collider.WorldBounds());
     float factor = size > _currentSize ? _currentSize * 100.0f / size : 1.0f;
     _speed = startSpeed * factor;
 }

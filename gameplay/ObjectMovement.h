@@ -1,8 +1,8 @@
 #pragma once
 // ObjectMovement: on the root of the level's object. While the player holds the touch it slides
 // the object along world +x; it lowers the pen while the moving object presses against the
-// grinder, and lifts it in every frame in which the object does not move. Its size is the product
-// of its collider's world bounds extents; its speed comes from the size (SetSize).
+// grinder, and lifts it in every frame in which the object does not move. Its size is that of its
+// collider's world bounds (ObjectSize.h); its speed comes from the size (SetSize).
 #include "gameplay/ObjectPart.h"
 #include "painting/TintoraPen.h"
 #include "platform/math/Color.h"
@@ -45,7 +45,7 @@ public:
     bool IsMove() const { return _isMove; }
     void SetIsMove(bool value) { _isMove = value; }
 
-    // CurrentSize := the product of the collider's world bounds extents; the speed factor is
+    // CurrentSize := ObjectSize of the collider's world bounds; the speed factor is
     // CurrentSize * 100 / size when size is larger than CurrentSize, else 1.
     void SetSize(const Engine::MeshCollider& collider, float size);
 

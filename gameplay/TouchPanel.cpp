@@ -1,5 +1,6 @@
 #include "gameplay/TouchPanel.h"
 
+#include "gameplay/ObjectSize.h"
 #include "gameplay/Tags.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Colliders.h"
@@ -9,7 +10,6 @@
 #include "platform/slicing/MeshSlicer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 const Engine::Vector3 kCutNormal{1.0f, 0.0f, 0.0f};
@@ -17,8 +17,7 @@ const Engine::TextureRegion kFullRegion{0.0f, 0.0f, 1.0f, 1.0f};
 }  // namespace
 
 void TouchPanel::OnWake() {
-    _isWin = false;
-    _isLose = false;
+    _outcome = Outcome::Undecided;
     if (!slicer) throw Engine::MissingReferenceError("TouchPanel: slicer is not set");
     _slicePosition = slicer->Position();
     slicer->Owner().SetActive(false);
@@ -63,7 +62,7 @@ void TouchPanel::OnObjectPartsUpdate(ObjectPart* part) {
 void TouchPanel::OnPointerDown(const Engine::PointerEventData& eventData) {
     bool first = _heldPointers.empty();
     _heldPointers.insert(eventData.pointerId);
-    if (!first || _isWin || _isLose) return;
+    if (!first || _outcome != Outcome::Undecided) return;
     _particleManager->SetIsTouch(true);
     if (_objMovement) _objMovement->SetIsMove(true);
 }
@@ -78,9 +77,14 @@ void TouchPanel::OnPointerUp(const Engine::PointerEventData& eventData) {
 void TouchPanel::Release() {
     _particleManager->SetIsTouch(false);
     if (_objMovement) _objMovement->SetIsMove(false);
-    if (_isWin || _isLose) return;
+    if (_outcome != Outcome::Undecided) return;
     Sharp();
     SharpHand();
+}
+
+std::optional<float> TouchPanel::SizeIfCutNow() const {
+    if (!Engine::Exists(_objMovement)) return std::nullopt;
+    return SizeAfterCut(_objMovement->Owner(), _slicePosition, kCutNormal);
 }
 
 bool TouchPanel::WhollyPastThePlane() const {
@@ -97,10 +101,7 @@ void TouchPanel::Sharp() {
         // Released before the object reached the plane: nothing to cut, play goes on. But an object
         // pushed wholly past the plane has been ground away entirely: nothing remains, which is
         // below any target, so the level is lost rather than left without a way to end.
-        if (WhollyPastThePlane()) {
-            Engine::Log::Info("Lose");
-            _isLose = true;
-        }
+        if (WhollyPastThePlane()) Decide(Outcome::Lose);
         return;
     }
     _objectParts = _objMovement->ObjectParts();
@@ -126,14 +127,13 @@ void TouchPanel::Sharp() {
     if (Engine::Exists(source)) Engine::Destroy(source);
     _objMovement = movement;
 
-    float t = _targetSize, c = movement->CurrentSize(), d = std::fabs(t - c), z = _zonePercent;
-    if (t > c && d > z) {
-        Engine::Log::Info("Lose");
-        _isLose = true;
-    } else if (d <= z) {
-        Engine::Log::Info("Win");
-        _isWin = true;
-    }
+    Decide(JudgeCut(_targetSize, movement->CurrentSize(), _zonePercent));
+}
+
+void TouchPanel::Decide(Outcome outcome) {
+    if (outcome == Outcome::Undecided) return;
+    Engine::Log::Info(OutcomeName(outcome));
+    _outcome = outcome;
 }
 
 void TouchPanel::SharpHand() {

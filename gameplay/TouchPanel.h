@@ -3,7 +3,9 @@
 // is held the object (and the hand with it) is pushed into the grinder and the particle manager
 // may spawn effects; on release the object and the hand are cut at the slicer plane (normal +x)
 // and only what has not passed the plane stays. The remainder's size against the level's target
-// and tolerance decides: Win, Lose, or play on.
+// and tolerance decides: Win, Lose, or play on (JudgeCut in Outcome.h; sizes as ObjectSize.h
+// measures them). Win and Lose are final:
+// touches after them move nothing and cut nothing.
 //
 // Touches: the hold starts with the first finger down on the panel and ends when the last finger
 // that went down on it lifts; fingers added or lifted in between change nothing. So a second
@@ -14,11 +16,13 @@
 // is below any target, so the level is lost; otherwise (released before the plane) play goes on.
 #include "core/managers/ManagerReference.h"
 #include "gameplay/ObjectMovement.h"
+#include "gameplay/Outcome.h"
 #include "gameplay/ParticleManager.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/EventSystem.h"
 
+#include <optional>
 #include <set>
 
 namespace Engine {
@@ -41,13 +45,17 @@ public:
     void OnUpdate() override;
 
     // The state of the level, for the bot and the outcome display.
-    bool IsWin() const { return _isWin; }
-    bool IsLose() const { return _isLose; }
+    Outcome GetOutcome() const { return _outcome; }
+    bool IsWin() const { return _outcome == Outcome::Win; }
+    bool IsLose() const { return _outcome == Outcome::Lose; }
     const std::shared_ptr<ObjectMovement>& CurrentObject() const { return _objMovement; }
     const std::shared_ptr<Engine::Transform>& CurrentHand() const { return _hand; }
     const Engine::Vector3& SlicePosition() const { return _slicePosition; }
     float TargetSize() const { return _targetSize; }
     float Zone() const { return _zonePercent; }
+    // The size a release now would leave the current object with (SizeAfterCut at the slicer
+    // plane); no value when the plane does not cut it yet, or there is no object.
+    std::optional<float> SizeIfCutNow() const;
 
 private:
     void OnObjectPartGrind(const Engine::Color& color);
@@ -56,6 +64,7 @@ private:
     void Sharp();
     void SharpHand();
     bool WhollyPastThePlane() const;
+    void Decide(Outcome outcome);
 
     Engine::Vector3 _slicePosition{0.0f};
     std::shared_ptr<Engine::Material> _material;
@@ -68,8 +77,7 @@ private:
     float _zonePercent = 0.0f;
     float _startSpeed = 0.0f;
     float _handOffset = 0.0f;
-    bool _isWin = false;
-    bool _isLose = false;
+    Outcome _outcome = Outcome::Undecided;
     std::set<int> _heldPointers;  // the fingers down on the panel now
     Core::ManagersSystem::ManagerReference<ParticleManager> _particleManager;
 };

@@ -31,8 +31,8 @@ std::unique_ptr<Host> Host::Create(const HostOptions& options, bool forceHeadles
     return CreateHeadlessHost(options);
 }
 
-std::vector<PointerEvent> Host::TakePointerEvents() {
-    std::vector<PointerEvent> out;
+std::vector<PointerInput> Host::TakePointerEvents() {
+    std::vector<PointerInput> out;
     out.swap(_events);
     return out;
 }

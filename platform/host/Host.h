@@ -9,6 +9,7 @@
 // Use on the main thread only. A frame is BeginFrame (poll input; false = the user closed the
 // window), the frame's work, EndFrame (present).
 #include "platform/math/Math.h"
+#include "platform/math/PointerInput.h"
 
 #include <memory>
 #include <string>
@@ -17,14 +18,6 @@
 namespace Engine {
 
 class Device;
-
-// A finger or the mouse. Positions are in screen pixels with (0,0) at the lower left.
-struct PointerEvent {
-    enum class Type { Down, Move, Up };
-    Type type = Type::Down;
-    int pointerId = 0;  // 0 for the mouse's left button; touch fingers count from 1
-    Vector2 position{0.0f};
-};
 
 struct HostOptions {
     int width = 540;
@@ -60,8 +53,8 @@ public:
     virtual void Resize(int width, int height) = 0;
 
     // Pointer events since the last call, in order. Tests and replays add their own with Inject.
-    std::vector<PointerEvent> TakePointerEvents();
-    void Inject(const PointerEvent& event) { _events.push_back(event); }
+    std::vector<PointerInput> TakePointerEvents();
+    void Inject(const PointerInput& event) { _events.push_back(event); }
 
     // Writes the current contents of the screen (the last frame drawn) as a PNG file. Returns
     // false and logs an error naming the file when it cannot be written.
@@ -76,7 +69,7 @@ protected:
     void DestroyDevice();
     void SetSize(int width, int height);
 
-    std::vector<PointerEvent> _events;
+    std::vector<PointerInput> _events;
 
 private:
     std::unique_ptr<Device> _device;

@@ -107,19 +107,19 @@ private:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
                 _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-                _events.push_back({_mouseDown ? PointerEvent::Type::Down : PointerEvent::Type::Up, 0,
+                _events.push_back({_mouseDown ? PointerInput::Type::Down : PointerInput::Type::Up, 0,
                                    FromWindow(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
                 if (_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                    _events.push_back({PointerEvent::Type::Move, 0, FromWindow(e.motion.x, e.motion.y)});
+                    _events.push_back({PointerInput::Type::Move, 0, FromWindow(e.motion.x, e.motion.y)});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                PointerEvent::Type type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
-                                          : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
-                                                                   : PointerEvent::Type::Move;
+                PointerInput::Type type = e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
+                                          : e.type == SDL_FINGERUP ? PointerInput::Type::Up
+                                                                   : PointerInput::Type::Move;
                 // Finger coordinates are normalised to the window, y down.
                 Vector2 p(e.tfinger.x * static_cast<float>(Width()), (1.0f - e.tfinger.y) * static_cast<float>(Height()));
                 _events.push_back({type, static_cast<int>(e.tfinger.fingerId % 1000000) + 1, p});

@@ -23,6 +23,7 @@
 // load forgets the pointers that are down.
 #include "platform/base/Event.h"
 #include "platform/math/Math.h"
+#include "platform/math/PointerInput.h"
 #include "platform/scene/GameObject.h"
 
 #include <map>
@@ -35,14 +36,6 @@ class Canvas;
 class Graphic;
 class RectTransform;
 class Runtime;
-
-// One pointer's input, in screen pixels with (0,0) at the lower left.
-struct PointerInput {
-    enum class Type { Down, Move, Up };
-    Type type = Type::Down;
-    int pointerId = 0;  // 0 for the mouse; touches count from 1
-    Vector2 position{0.0f};
-};
 
 struct PointerEventData {
     int pointerId = 0;
@@ -91,18 +84,8 @@ public:
     void Inject(PointerInput::Type type, const Vector2& screenPosition, int pointerId = 0) {
         Inject(PointerInput{type, pointerId, screenPosition});
     }
-    // Queues a list of host pointer events (any type with `type` of Down / Move / Up,
-    // `pointerId` and `position` in screen pixels, lower-left origin).
-    template <typename HostEvents>
-    void InjectAll(const HostEvents& events) {
-        for (const auto& e : events) {
-            using T = decltype(e.type);
-            PointerInput::Type type = e.type == T::Down ? PointerInput::Type::Down
-                                      : e.type == T::Up ? PointerInput::Type::Up
-                                                        : PointerInput::Type::Move;
-            Inject(PointerInput{type, e.pointerId, Vector2(e.position.x, e.position.y)});
-        }
-    }
+    // Queues a list of inputs in order (the host's pointer events are of this type).
+    void InjectAll(const std::vector<PointerInput>& inputs) { _queue.insert(_queue.end(), inputs.begin(), inputs.end()); }
     // A down and an up at the same place (both queued).
     void InjectClick(const Vector2& screenPosition, int pointerId = 0);
     // Delivers the queued input now, in order.

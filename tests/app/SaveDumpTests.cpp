@@ -91,8 +91,11 @@ TEST(SaveDump, TheCommandTakesOneFileOrHelp) {
         std::vector<const char*> args;
     } bad[] = {{{}}, {{"-x"}}, {{file.c_str(), file.c_str()}}, {{"--"}}};
     for (const auto& c : bad) {
+        std::string line = "save-dump";
+        for (const char* a : c.args) line += std::string(" ") + a;
+        SCOPED_TRACE(line);
         Dump d = Command(c.args);
-        EXPECT_EQ(d.code, 2) << c.args.size();
+        EXPECT_EQ(d.code, 2);
         EXPECT_NE(d.err.find("usage: grinder save-dump FILE"), std::string::npos);
         EXPECT_TRUE(d.out.empty());
     }

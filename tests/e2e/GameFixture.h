@@ -92,8 +92,8 @@ protected:
     bool HoldUntilCutSize(const std::function<bool(float)>& predicate) {
         Hold();
         bool reached = RunUntil([&] {
-            float size = App::PredictCutSize(*Panel());
-            return size >= 0.0f && predicate(size);
+            auto size = Panel()->SizeIfCutNow();
+            return size && predicate(*size);
         });
         Release();
         Frames(1);

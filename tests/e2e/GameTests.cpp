@@ -172,7 +172,7 @@ TEST_F(GameFixture, TheHoldEndsWhenTheLastFingerLifts) {
         StartGame();
         auto object = Panel()->CurrentObject();
         Hold();  // finger 1
-        ASSERT_TRUE(RunUntil([&] { return App::PredictCutSize(*Panel()) >= 0.0f; }));  // a release would cut now
+        ASSERT_TRUE(RunUntil([&] { return Panel()->SizeIfCutNow().has_value(); }));  // a release would cut now
         Engine::Vector2 at = ScreenCenterOf(*Panel());
         game->Touch({Engine::PointerInput::Type::Down, 3, at});
         Frames(1);

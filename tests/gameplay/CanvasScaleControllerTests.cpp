@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ostream>
+
 namespace {
 
 using Core::Utils::CanvasScaleController;
@@ -19,6 +21,9 @@ struct MatchCase {
     int width, height;
     float expectedMatch;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.width << " x " << c.height << " -> match " << c.expectedMatch;
+}
 
 class CanvasScaleControllerTest : public ::testing::TestWithParam<MatchCase> {
 protected:

@@ -15,9 +15,10 @@ TEST(ObjectMovement, SizeIsTheProductOfTheExtentsAndSetsTheSpeed) {
         float size, speed;
     } cases[] = {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {2.0f, 25.0f}};  // twice the volume: factor 50
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size);
         obj->SetSize(*obj->ObjectCollider(), c.size);
         EXPECT_FLOAT_EQ(obj->CurrentSize(), 1.0f);
-        EXPECT_FLOAT_EQ(obj->CurrentSpeed(), c.speed) << "size " << c.size;
+        EXPECT_FLOAT_EQ(obj->CurrentSpeed(), c.speed);
         EXPECT_FLOAT_EQ(obj->Speed(), 0.5f);
     }
     auto flat = h.MakeObject({5, 0, 0}, {1, 0, 1});
@@ -83,6 +84,8 @@ TEST(TouchPanel, ACutDecidesWinLoseOrPlayOn) {
         auto hand = GameObject::Create("Hand")->TransformPtr();
         panel->SetObject(obj, nullptr, c.target, c.zone, hand, -1.5f);
         obj->GetTransform().SetPosition({1.0f - c.keptLength, 0, 0});
+        auto predicted = panel->SizeIfCutNow();
+        ASSERT_TRUE(predicted.has_value());
         PointerEventData data;
         panel->OnPointerDown(data);
         panel->OnPointerUp(data);
@@ -92,6 +95,7 @@ TEST(TouchPanel, ACutDecidesWinLoseOrPlayOn) {
         EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), c.lose ? 1u : 0u);
         ASSERT_NE(panel->CurrentObject(), obj);  // replaced by the remainder
         EXPECT_NEAR(panel->CurrentObject()->CurrentSize(), c.keptLength / 8.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(panel->CurrentObject()->CurrentSize(), *predicted);  // the bot's size is the judge's
         EXPECT_TRUE(panel->CurrentObject()->Owner().CompareTag("PlayerTag"));
         h.Step();
         EXPECT_FALSE(obj->IsAlive());
@@ -104,6 +108,7 @@ TEST(TouchPanel, AReleaseBeforeThePlaneCutsNothingAndTouchesAfterTheOutcomeDoNot
     auto obj = h.MakeObject({-2.0f, 0, 0}, {2, 1, 1});  // its front at x = -1
     auto hand = GameObject::Create("Hand")->TransformPtr();
     panel->SetObject(obj, nullptr, 0.125f, 0.01f, hand, -1.5f);
+    EXPECT_FALSE(panel->SizeIfCutNow().has_value());  // the plane does not reach it
     PointerEventData data;
     panel->OnPointerDown(data);
     EXPECT_TRUE(obj->IsMove());
@@ -144,11 +149,41 @@ TEST(TouchPanel, AnObjectPushedWhollyPastThePlaneIsLostTheFirstOrARemainder) {
         }
         auto current = panel->CurrentObject();
         current->GetTransform().SetPosition({2.5f, 0, 0});  // all of it beyond x = 0
+        EXPECT_FALSE(panel->SizeIfCutNow().has_value());
         panel->OnPointerDown(data);
         panel->OnPointerUp(data);
         EXPECT_TRUE(panel->IsLose());
         EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
         EXPECT_EQ(panel->CurrentObject(), current);  // nothing was cut
+    }
+}
+
+TEST(TouchPanel, TheSizeBeforeACutIsTheSizeTheRemainderHas) {
+    // Turned and stretched objects: the kept part's box is that of its vertices in world space,
+    // not the turned box of its local bounds.
+    struct Case {
+        const char* name;
+        Vector3 position, scale, euler;
+    } cases[] = {
+        {"straight", {-0.3f, 0, 0}, {2, 1, 1}, {0, 0, 0}},
+        {"turned about y", {-0.2f, 0.1f, 0}, {2, 1, 0.5f}, {0, 30, 0}},
+        {"turned about two axes", {-0.1f, 0, 0.3f}, {1.5f, 0.7f, 1.1f}, {20, 45, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        auto panel = h.MakePanel(0.0f);
+        auto obj = h.MakeObject(c.position, c.scale);
+        obj->GetTransform().SetRotation(EulerToQuaternion(c.euler));
+        panel->SetObject(obj, nullptr, 0.0f, 0.0f, GameObject::Create("Hand")->TransformPtr(), -1.5f);
+        auto predicted = panel->SizeIfCutNow();
+        ASSERT_TRUE(predicted.has_value());
+        PointerEventData data;
+        panel->OnPointerDown(data);
+        panel->OnPointerUp(data);
+        ASSERT_NE(panel->CurrentObject(), obj);
+        // The remainder's transform is set anew, so its matrix may differ in the last bits.
+        EXPECT_NEAR(panel->CurrentObject()->CurrentSize(), *predicted, *predicted * 1e-5f);
     }
 }
 

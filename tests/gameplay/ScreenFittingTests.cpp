@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ostream>
+
 namespace {
 
 using Engine::Camera;
@@ -22,6 +24,9 @@ struct AspectCase {
     int width, height;
     float expectedSize;
 };
+void PrintTo(const AspectCase& c, std::ostream* os) {
+    *os << c.width << " x " << c.height << " -> size " << c.expectedSize;
+}
 
 class OrthographicSizeTest : public ::testing::TestWithParam<AspectCase> {
 protected:

@@ -74,14 +74,14 @@ TEST(HeadlessHost, ScreenshotIsTheScreenUprightAndOpaque) {
 
 TEST(HeadlessHost, InjectedPointerEventsComeBackInOrderOnce) {
     auto host = Host::Create(HostOptions{}, true);
-    host->Inject({PointerEvent::Type::Down, 1, {10, 20}});
-    host->Inject({PointerEvent::Type::Move, 1, {12, 25}});
-    host->Inject({PointerEvent::Type::Up, 1, {12, 25}});
+    host->Inject({PointerInput::Type::Down, 1, {10, 20}});
+    host->Inject({PointerInput::Type::Move, 1, {12, 25}});
+    host->Inject({PointerInput::Type::Up, 1, {12, 25}});
     auto events = host->TakePointerEvents();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].type, PointerEvent::Type::Down);
+    EXPECT_EQ(events[0].type, PointerInput::Type::Down);
     EXPECT_EQ(events[1].position, Vector2(12, 25));
-    EXPECT_EQ(events[2].type, PointerEvent::Type::Up);
+    EXPECT_EQ(events[2].type, PointerInput::Type::Up);
     EXPECT_TRUE(host->TakePointerEvents().empty());
 }
 

@@ -79,23 +79,16 @@ TEST_F(ImageQuads, PreserveAspectFitsInsideTheRectangle) {
     EXPECT_FLOAT_EQ(v[0].position.y, -20.0f);
 }
 
-// The shape of the host's pointer events (platform/host): a nested enum and a position.
-struct FakeHostEvent {
-    enum class Type { Down, Move, Up };
-    Type type;
-    int pointerId;
-    Vector2 position;
-};
-
 using HostInput = UIFixture;
 
 TEST_F(HostInput, HostEventsBecomeClicks) {
     auto button = Box("Button", {0, 0}, {50, 50})->AddComponent<Engine::Button>();
     int clicks = 0;
     button->OnClick.Subscribe([&clicks] { ++clicks; });
-    std::vector<FakeHostEvent> events = {{FakeHostEvent::Type::Down, 0, Screen(0, 0)},
-                                         {FakeHostEvent::Type::Move, 0, Screen(5, 5)},
-                                         {FakeHostEvent::Type::Up, 0, Screen(5, 5)}};
+    // What a host's TakePointerEvents hands over.
+    std::vector<Engine::PointerInput> events = {{Engine::PointerInput::Type::Down, 0, Screen(0, 0)},
+                                                {Engine::PointerInput::Type::Move, 0, Screen(5, 5)},
+                                                {Engine::PointerInput::Type::Up, 0, Screen(5, 5)}};
     Engine::EventSystem::Instance().InjectAll(events);
     EXPECT_EQ(Engine::EventSystem::Instance().Pending(), 3u);
     Engine::EventSystem::Instance().Deliver();

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <ostream>
 
 namespace UITest {
 namespace {
@@ -19,6 +20,7 @@ struct LayoutCase {
     Engine::Rect rect;     // expected own rectangle
     Vector2 localPosition; // expected pivot place in the parent
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayout : public UIFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -91,6 +93,10 @@ struct ScalerCase {
     float match;
     float factor;
 };
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+    *os << "screen " << c.screen.x << " x " << c.screen.y << ", reference " << c.reference.x << " x " << c.reference.y
+        << ", match " << c.match << " -> factor " << c.factor;
+}
 
 class CanvasScaling : public UIFixture, public ::testing::WithParamInterface<ScalerCase> {};
 

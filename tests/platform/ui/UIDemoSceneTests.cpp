@@ -90,9 +90,9 @@ TEST_F(UIDemoScene, LoadsWithLocalizedLabelsAndSlidesThePanelInOnClick) {
     auto panel = runtime->FindObject("Panel")->GetComponent<Engine::RectTransform>();
     EXPECT_FLOAT_EQ(panel->AnchoredPosition().x, 1100.0f);
 
-    host->Inject({Engine::PointerEvent::Type::Down, 0, CentreOf("Show Button")});
+    host->Inject({Engine::PointerInput::Type::Down, 0, CentreOf("Show Button")});
     Frames(1);
-    host->Inject({Engine::PointerEvent::Type::Up, 0, CentreOf("Show Button")});
+    host->Inject({Engine::PointerInput::Type::Up, 0, CentreOf("Show Button")});
     Frames(60);  // 1 s: more than the delay and the slide
     Save("uidemo_panel.png");
     EXPECT_NEAR(panel->AnchoredPosition().x, 0.0f, 1e-3);
@@ -102,8 +102,8 @@ TEST_F(UIDemoScene, LoadsWithLocalizedLabelsAndSlidesThePanelInOnClick) {
     EXPECT_EQ(showLabel->Owner().GetComponent<Engine::Text>()->GetText(), "Hide panel");
 
     // The language button switches every label.
-    host->Inject({Engine::PointerEvent::Type::Down, 0, CentreOf("Language Button")});
-    host->Inject({Engine::PointerEvent::Type::Up, 0, CentreOf("Language Button")});
+    host->Inject({Engine::PointerInput::Type::Down, 0, CentreOf("Language Button")});
+    host->Inject({Engine::PointerInput::Type::Up, 0, CentreOf("Language Button")});
     Frames(30);
     Save("uidemo_russian.png");
     EXPECT_EQ(title->GetText(), "Демо интерфейса");
