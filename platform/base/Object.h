@@ -4,6 +4,8 @@
 // Objects are held by std::shared_ptr. An object knows whether it is alive: once the engine has
 // destroyed it, IsAlive() is false and every ObjectRef to it reads as null ("does it still exist").
 // A plain shared_ptr keeps the memory valid, so a destroyed object is still safe to touch.
+#include "platform/base/Assert.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,7 +74,12 @@ public:
     std::shared_ptr<T> Raw() const { return _target.lock(); }
 
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get().get(); }
+    // Only on a live target: test with bool or Get() first where it may be gone.
+    T* operator->() const {
+        T* p = Get().get();
+        GRINDER_ASSERT(p != nullptr, "ObjectRef: the target was destroyed or never set");
+        return p;
+    }
     bool operator==(const ObjectRef& o) const { return Raw() == o.Raw(); }
     void Reset() { _target.reset(); }
 
