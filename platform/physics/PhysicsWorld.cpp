@@ -358,7 +358,7 @@ PhysicsWorld& Physics::Install(Runtime& runtime) {
         if (c->IsActiveAndEnabled()) world->Add(c);
     // The system owns the world, so the world ends with the runtime's systems, after the
     // runtime has torn down (and taken out) every collider.
-    runtime.AddSystem(FramePhase::FixedStep, [world] { world->Step(); });
+    runtime.AddSystem(FrameSlots::Physics, [world] { world->Step(); });
     return *world;
 }
 

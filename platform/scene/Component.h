@@ -77,6 +77,9 @@ public:
     const std::string& Name() const;
     void SetName(std::string name) override;
     bool CompareTag(const std::string& tag) const;
+    // The runtime of its object (where its subsystems are found); null on a template and once the
+    // component is destroyed.
+    Runtime* GetRuntime() const;
 
     // Starts a routine owned by this component: it stops when the component is destroyed or its
     // object is deactivated (not when the component is only disabled). The task has already run

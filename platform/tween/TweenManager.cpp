@@ -15,7 +15,7 @@ TweenManager& TweenManager::Instance() {
 
 int TweenManager::Install(Runtime& runtime) {
     RegisterTweenTypes();
-    return runtime.AddSystem(FramePhase::Animate, [&runtime] {
+    return runtime.AddSystem(FrameSlots::Tweens, [&runtime] {
         const TimeState& time = runtime.Time();
         Instance().Update(time.deltaTime, time.unscaledDeltaTime);
     });

@@ -42,7 +42,7 @@ EventSystem& EventSystem::Instance() {
 int EventSystem::Install(Runtime& runtime) {
     // Presses on the old scene's objects end with it (their up never comes to the new scene).
     runtime.SceneLoaded().Subscribe([](const std::string&) { Instance()._pointers.clear(); });
-    return runtime.AddSystem(FramePhase::Input, [] {
+    return runtime.AddSystem(FrameSlots::PointerEvents, [] {
         UISystem::LayoutAll();
         Instance().Deliver();
     });

@@ -21,7 +21,8 @@ void UISystem::Install(Runtime& runtime) {
     RegisterUITypes();
     if (Localization::Languages().empty()) Localization::LoadResource("Localization/Terms");
     EventSystem::Install(runtime);
-    runtime.AddSystem(FramePhase::Render, [] {
+    if (runtime.FindSystem(FrameSlots::UIDrawing)) return;
+    runtime.AddSystem(FrameSlots::UIDrawing, [] {
         LayoutAll();
         if (Runtime::HasCurrent())
             for (auto& control : Runtime::Current().FindComponents<Selectable>()) control->UpdateTint();
