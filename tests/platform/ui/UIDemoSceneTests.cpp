@@ -50,7 +50,6 @@ protected:
         runtime->LoadSceneNow("UIDemo");
     }
     void TearDown() override {
-        Engine::TweenManager::Instance().Clear();
         Engine::EventSystem::Instance().Reset();
         runtime.reset();
     }

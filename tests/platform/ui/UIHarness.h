@@ -28,13 +28,11 @@ protected:
         Engine::Screen::SetSize(400, 400);
         runtime = std::make_unique<Engine::Runtime>();
         Engine::EventSystem::Instance().Reset();
-        Engine::TweenManager::Instance().Clear();
         canvasObject = Engine::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Engine::Canvas>();
     }
     void TearDown() override {
         Engine::EventSystem::Instance().Reset();
-        Engine::TweenManager::Instance().Clear();
         runtime.reset();
     }
 
