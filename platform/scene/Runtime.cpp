@@ -229,6 +229,7 @@ void Runtime::LeaveOut(Component& c, const std::string& why) {
     c._wakeFailed = true;
     c._hookMask = 0;
     c.StopAllRoutines();
+    c._kept.clear();
     const TypeInfo* type = FindTypeInfo(typeid(c));
     auto owner = c._owner.lock();
     Log::Error("{} on \"{}\": {} (its wake failed, so it gets no further hooks)", type ? type->fullName : "a component",
@@ -415,6 +416,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     c.StopAllRoutines();
     if (c._woken && (c._hookMask & HookDestroy)) Guard([&] { c.OnDestroy(); });
     c.MarkDestroyed();
+    c._kept.clear();
     if (auto owner = c._owner.lock()) owner->DetachComponent(c);
     _needsCompact = true;
 }
@@ -430,6 +432,7 @@ void Runtime::DestroyObjectNow(GameObject& object) {
         c->StopAllRoutines();
         if (c->_woken && (c->_hookMask & HookDestroy)) Guard([&] { c->OnDestroy(); });
         c->MarkDestroyed();
+        c->_kept.clear();
     }
     for (auto& child : std::vector<std::shared_ptr<GameObject>>(object._transform->_children)) DestroyObjectNow(*child);
     object.MarkDestroyed();
