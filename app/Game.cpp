@@ -146,7 +146,7 @@ void Game::Screenshot(int frame, bool last) {
 
 void Game::Inject(std::uint64_t frame, const Engine::PointerInput& input) {
     if (_recorder) _recorder->Record(frame, input);
-    Engine::EventSystem::Instance().Inject(input);
+    _runtime->Get<Engine::EventSystem>().Inject(input);
 }
 
 void Game::FeedInput(std::uint64_t frame) {

@@ -96,9 +96,9 @@ TEST_F(HostInput, HostEventsBecomeClicks) {
     std::vector<FakeHostEvent> events = {{FakeHostEvent::Type::Down, 0, Screen(0, 0)},
                                          {FakeHostEvent::Type::Move, 0, Screen(5, 5)},
                                          {FakeHostEvent::Type::Up, 0, Screen(5, 5)}};
-    Engine::EventSystem::Instance().InjectAll(events);
-    EXPECT_EQ(Engine::EventSystem::Instance().Pending(), 3u);
-    Engine::EventSystem::Instance().Deliver();
+    runtime->Get<Engine::EventSystem>().InjectAll(events);
+    EXPECT_EQ(runtime->Get<Engine::EventSystem>().Pending(), 3u);
+    runtime->Get<Engine::EventSystem>().Deliver();
     EXPECT_EQ(clicks, 1);
 }
 
