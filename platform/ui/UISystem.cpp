@@ -22,10 +22,9 @@ void UISystem::Install(Runtime& runtime) {
     if (Localization::Languages().empty()) Localization::LoadResource("Localization/Terms");
     EventSystem::Install(runtime);
     if (runtime.FindSystem(FrameSlots::UIDrawing)) return;
-    runtime.AddSystem(FrameSlots::UIDrawing, [] {
+    runtime.AddSystem(FrameSlots::UIDrawing, [&runtime] {
         LayoutAll();
-        if (Runtime::HasCurrent())
-            for (auto& control : Runtime::Current().FindComponents<Selectable>()) control->UpdateTint();
+        for (auto& control : runtime.FindComponents<Selectable>()) control->UpdateTint();
         RenderAll();
     });
 }
