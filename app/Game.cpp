@@ -52,9 +52,9 @@ Game::Game(const Options& options) : _options(options) {
         [](const std::string& path, const Engine::TypeInfo* expected) { return Engine::RenderResources::Load(path, expected); });
     Engine::Physics::Install(*_runtime);
     Engine::TweenManager::Install(*_runtime);
-    CreateHost();                                // the cameras render first,
-    Engine::ParticleSystems::Install(*_runtime);  // then the particles over them,
-    Engine::UISystem::Install(*_runtime);         // then the UI over everything
+    CreateHost();  // and the rendering, when there is a device (Runtime.h has where each module runs)
+    Engine::ParticleSystems::Install(*_runtime);
+    Engine::UISystem::Install(*_runtime);
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
     Engine::GameAnalyticsSdk::Initialize();
 
@@ -146,7 +146,7 @@ void Game::Screenshot(int frame, bool last) {
 
 void Game::Inject(std::uint64_t frame, const Engine::PointerInput& input) {
     if (_recorder) _recorder->Record(frame, input);
-    Engine::EventSystem::Instance().Inject(input);
+    _runtime->Get<Engine::EventSystem>().Inject(input);
 }
 
 void Game::FeedInput(std::uint64_t frame) {

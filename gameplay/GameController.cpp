@@ -60,7 +60,7 @@ bool GameController::CheckWiring() {
 
 void GameController::OnWake() {
     bool wired = CheckWiring();
-    if (nextButton) nextButton->OnClick.Subscribe([this] { NextButtonAction(); });
+    if (nextButton) Keep(nextButton->OnClick.Connect([this] { NextButtonAction(); }));
     _currentLevelIndex = Engine::Preferences::GetInt(kCurrentLevelKey, 0);
     if (wired) {
         _levels = LevelSequence::Scan();
@@ -170,8 +170,8 @@ void GameController::BuildLevel(int index) {
     if (levelText) levelText->SetText("LEVEL " + std::to_string(static_cast<long long>(level->LevelId()) + 1));
     touchPanel->SetObject(_object, level->ObjectMaterial(), level->TargetValue(), level->ZoneValue(), hand, _handOffset);
     touchPanel->SetStartColor(level->MainColor());
-    grinder->OnCollision.Subscribe([this](const Engine::Vector3& p) { ParticlePlay(p); });
-    grinder->OnHandCollision.Subscribe([this](const Engine::Vector3& p) { BloodParticlePlay(p); });
+    Keep(grinder->OnCollision.Connect([this](const Engine::Vector3& p) { ParticlePlay(p); }));
+    Keep(grinder->OnHandCollision.Connect([this](const Engine::Vector3& p) { BloodParticlePlay(p); }));
 }
 
 void GameController::OnFirstFrame() {

@@ -35,10 +35,10 @@ void TouchPanel::SetObject(const std::shared_ptr<ObjectMovement>& obj, std::shar
     _pen = obj->Pen();
     _hand = std::move(hand);
     _handOffset = handOffset;
-    // Once per level: the pieces survive the cuts, so these stay valid.
+    // Once per level: the pieces survive the cuts, so these stay valid. They end with the panel.
     for (const auto& part : *_objectParts) {
-        part->OnCollision.Subscribe([this](const Engine::Color& c) { OnObjectPartGrind(c); });
-        part->OnDestroyObjectPart.Subscribe([this](ObjectPart* p) { OnObjectPartsUpdate(p); });
+        Keep(part->OnCollision.Connect([this](const Engine::Color& c) { OnObjectPartGrind(c); }));
+        Keep(part->OnDestroyObjectPart.Connect([this](ObjectPart* p) { OnObjectPartsUpdate(p); }));
     }
 }
 

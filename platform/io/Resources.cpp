@@ -169,7 +169,8 @@ int Resources::Install(Runtime& runtime) {
         if (expected && component && expected->IsA(*component)) return Resources::Load(path, nullptr);
         return Resources::Load(path, expected);
     });
-    return runtime.AddSystem(FramePhase::Input, [] { Resources::Poll(); });
+    if (int installed = runtime.FindSystem(FrameSlots::ResourcePolling)) return installed;
+    return runtime.AddSystem(FrameSlots::ResourcePolling, [] { Resources::Poll(); });
 }
 
 void RegisterIoTypes() {

@@ -76,8 +76,9 @@ public:
     static void ClearCache();
     static std::string Root();
 
-    // Hooks the resource folders into a runtime (polling every frame, {"asset": path} references
-    // in scenes and templates) and registers the io types. Returns the polling system's id.
+    // Hooks the resource folders into a runtime (polling every frame at FrameSlots::ResourcePolling,
+    // {"asset": path} references in scenes and templates) and registers the io types. Returns the
+    // polling system's id (the same one when the runtime has it already).
     static int Install(Runtime& runtime);
 };
 

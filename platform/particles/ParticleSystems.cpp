@@ -231,8 +231,9 @@ void RegisterParticleTypes() {
 
 void ParticleSystems::Install(Runtime& runtime) {
     RegisterParticleTypes();
-    runtime.AddSystem(FramePhase::Animate, [&runtime] { Update(runtime.Time().deltaTime); });
-    runtime.AddSystem(FramePhase::Render, [] { Render(); });
+    if (runtime.FindSystem(FrameSlots::Particles)) return;
+    runtime.AddSystem(FrameSlots::Particles, [&runtime] { Update(runtime.Time().deltaTime); });
+    runtime.AddSystem(FrameSlots::ParticleDrawing, [] { Render(); });
 }
 
 void ParticleSystems::Update(float deltaSeconds) {

@@ -1,12 +1,11 @@
 #pragma once
 // The particle module's place in the frame, and its drawing.
 //
-// Install adds two frame systems to a runtime:
-//   FramePhase::Animate  advances every enabled particle system on an active object by the
-//                        frame's scaled delta (steps of at most 0.03 s)
-//   FramePhase::Render   draws the particles of all systems for every enabled camera, over what
-//                        the cameras drew: call Install after RenderSystem::Install (so the
-//                        cameras have rendered first) and before any overlay (UI) is installed.
+// Install adds two frame systems to a runtime (once; Runtime.h has their place in the frame):
+//   FrameSlots::Particles        advances every enabled particle system on an active object by
+//                                the frame's scaled delta (steps of at most 0.03 s), after tweens
+//   FrameSlots::ParticleDrawing  draws the particles of all systems for every enabled camera, over
+//                                what the cameras drew and under the UI
 //
 // Drawing: every particle is a camera-facing quad. Quads of all systems that share a material,
 // layer, sorting order and sort mode go into one dynamic mesh (a batch), drawn with one call per
@@ -41,8 +40,8 @@ struct ParticleRenderStats {
 
 class ParticleSystems {
 public:
-    // Registers the types and adds the two frame systems above. Returns nothing to remove: the
-    // systems live as long as the runtime.
+    // Registers the types and adds the two frame systems above (a second call adds nothing).
+    // Returns nothing to remove: the systems live as long as the runtime.
     static void Install(Runtime& runtime);
 
     // Advances every active system by `deltaSeconds` (the Animate system's work).

@@ -41,8 +41,8 @@ std::shared_ptr<Rigidbody> Collider::AttachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-    if (!Runtime::HasCurrent()) return;
-    if (auto world = Physics::WorldOf(Runtime::Current()))
+    Runtime* runtime = GetRuntime();
+    if (auto* world = runtime ? runtime->Find<PhysicsWorld>() : nullptr)
         world->Add(std::static_pointer_cast<Collider>(shared_from_this()));
 }
 

@@ -332,34 +332,15 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
 
 // ---------------------------------------------------------------- Physics
 
-namespace {
-
-std::vector<std::pair<const Runtime*, std::weak_ptr<PhysicsWorld>>>& Installed() {
-    static std::vector<std::pair<const Runtime*, std::weak_ptr<PhysicsWorld>>> installed;
-    return installed;
-}
-
-}  // namespace
-
-std::shared_ptr<PhysicsWorld> Physics::WorldOf(const Runtime& runtime) {
-    auto& installed = Installed();
-    std::erase_if(installed, [](const auto& entry) { return entry.second.expired(); });
-    for (auto& [rt, world] : installed)
-        if (rt == &runtime) return world.lock();
-    return nullptr;
-}
-
 PhysicsWorld& Physics::Install(Runtime& runtime) {
     RegisterPhysicsTypes();
-    if (auto existing = WorldOf(runtime)) return *existing;
-    auto world = std::make_shared<PhysicsWorld>();
-    Installed().emplace_back(&runtime, world);
+    PhysicsWorld& world = runtime.GetOrAdd<PhysicsWorld>();
+    if (runtime.FindSystem(FrameSlots::Physics)) return world;
     for (auto& c : runtime.FindComponents<Collider>())
-        if (c->IsActiveAndEnabled()) world->Add(c);
-    // The system owns the world, so the world ends with the runtime's systems, after the
-    // runtime has torn down (and taken out) every collider.
-    runtime.AddSystem(FramePhase::FixedStep, [world] { world->Step(); });
-    return *world;
+        if (c->IsActiveAndEnabled()) world.Add(c);
+    // The runtime destroys the world after it has torn down (and taken out) every collider.
+    runtime.AddSystem(FrameSlots::Physics, [&world] { world.Step(); });
+    return world;
 }
 
 }  // namespace Engine

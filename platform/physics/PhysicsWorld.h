@@ -3,9 +3,11 @@
 // reported to components as contact hooks. Nothing is simulated; objects move by their
 // transforms, as the game moves them in its hooks, and the world only finds who touches whom.
 //
-// Installing: Physics::Install(runtime) adds the physics step to every fixed step, after the
-// fixed-step hooks (a grinder turned in its fixed-step hook is seen turned in the same step).
-// The step's delta time is the runtime's fixed delta; the world itself integrates nothing.
+// Installing: Physics::Install(runtime) makes the runtime's world (a subsystem of the runtime,
+// runtime.Find<PhysicsWorld>()) and adds the physics step to every fixed step at
+// FrameSlots::Physics, after the fixed-step hooks (a grinder turned in its fixed-step hook is
+// seen turned in the same step). The step's delta time is the runtime's fixed delta; the world
+// itself integrates nothing. Colliders join the world of their own object's runtime.
 //
 // One step:
 //   1. every collider in the world takes its transform's current placement and its current
@@ -84,8 +86,6 @@ public:
     // same world), takes in the colliders already enabled, and adds the step to the fixed steps.
     // The runtime owns the world: it ends with the runtime.
     static PhysicsWorld& Install(Runtime& runtime);
-    // The world installed in the runtime, or null.
-    static std::shared_ptr<PhysicsWorld> WorldOf(const Runtime& runtime);
 };
 
 }  // namespace Engine

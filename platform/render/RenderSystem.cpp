@@ -12,8 +12,9 @@ namespace Engine {
 
 void RenderSystem::Install(Runtime& runtime) {
     RegisterRenderTypes();
-    runtime.AddSystem(FramePhase::Render, [] { RenderFrame(); });
-    runtime.AddSystem(FramePhase::EndOfFrame, [] { RenderTexture::TickPool(); });
+    if (runtime.FindSystem(FrameSlots::Cameras)) return;
+    runtime.AddSystem(FrameSlots::Cameras, [] { RenderFrame(); });
+    runtime.AddSystem(FrameSlots::RenderTexturePool, [] { RenderTexture::TickPool(); });
 }
 
 void RenderSystem::RenderFrame() {

@@ -23,6 +23,11 @@ const std::string& Component::Name() const { return GetGameObject()->Name(); }
 void Component::SetName(std::string name) { GetGameObject()->SetName(std::move(name)); }
 bool Component::CompareTag(const std::string& tag) const { return GetGameObject()->CompareTag(tag); }
 
+Runtime* Component::GetRuntime() const {
+    auto owner = _owner.lock();
+    return IsAlive() && owner ? owner->GetRuntime() : nullptr;
+}
+
 bool Component::IsActiveAndEnabled() const {
     auto owner = _owner.lock();
     return IsAlive() && _enabled && !_wakeFailed && owner && owner->IsLive() && owner->ActiveInHierarchy();

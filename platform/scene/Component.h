@@ -12,7 +12,7 @@
 //   OnLateUpdate every frame, after all updates, coroutines and tweens
 //   OnCollisionStart / Stay / End   after each fixed step's physics (see platform/physics)
 //   OnDisable    when it stops being enabled and active
-//   OnDestroy    when it is destroyed (only if it had woken)
+//   OnDestroy    when it is destroyed (only if it had woken); then its kept subscriptions end
 //   OnApplicationQuit   when the application quits, before everything is torn down
 // An exception thrown by a hook is logged as an error and the frame goes on.
 // A component whose OnWake threw has not woken: it is left out of the life cycle for good. None
@@ -23,6 +23,7 @@
 // Hooks are public virtual members; override them as public members.
 // Register every component class with RegisterComponent<T> (see SceneTypes.h) so that scenes and
 // templates can create, load and copy it.
+#include "platform/base/Event.h"
 #include "platform/base/Object.h"
 #include "platform/base/Task.h"
 #include "platform/math/Math.h"
@@ -77,6 +78,9 @@ public:
     const std::string& Name() const;
     void SetName(std::string name) override;
     bool CompareTag(const std::string& tag) const;
+    // The runtime of its object (where its subsystems are found); null on a template and once the
+    // component is destroyed.
+    Runtime* GetRuntime() const;
 
     // Starts a routine owned by this component: it stops when the component is destroyed or its
     // object is deactivated (not when the component is only disabled). The task has already run
@@ -84,6 +88,12 @@ public:
     void StartRoutine(Task<void> routine);
     void StopAllRoutines();
     size_t RunningRoutines() const;
+
+    // Keeps an event subscription (Event::Connect) until this component is destroyed, or left
+    // out after a failed wake: its handler, which usually captures the component, never runs on
+    // a component that is gone.
+    void Keep(Subscription subscription) { _kept.push_back(std::move(subscription)); }
+    size_t KeptSubscriptions() const { return _kept.size(); }
 
     // The hooks the frame calls on it (none once its wake failed).
     std::uint32_t HookMask() const { return _hookMask; }
@@ -124,6 +134,7 @@ private:
     bool _isTransform = false;
     bool _registered = false;     // in the runtime's list of live components
     std::vector<Task<void>> _routines;
+    std::vector<Subscription> _kept;
 };
 
 // Which hooks T overrides, found at compile time: &T::OnUpdate names Component's own member

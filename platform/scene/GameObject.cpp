@@ -90,8 +90,9 @@ void GameObject::SetLiveRecursive(bool live) {
     if (_live == live) return;
     if (!live) throw Error("a live object cannot become a template");
     _live = true;
-    if (Runtime::HasCurrent())
-        for (const auto& c : _components) Runtime::Current().Register(c);
+    _runtime = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
+    if (_runtime)
+        for (const auto& c : _components) _runtime->Register(c);
     for (const auto& child : _transform->_children) child->SetLiveRecursive(true);
 }
 

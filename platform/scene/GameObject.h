@@ -59,6 +59,8 @@ public:
 
     bool IsLive() const { return _live; }
     bool IsTemplate() const { return !_live; }
+    // The runtime this object is live in; null for a template and once the object is destroyed.
+    Runtime* GetRuntime() const { return _runtime; }
 
 private:
     friend class Component;
@@ -82,6 +84,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _live = false;
+    Runtime* _runtime = nullptr;  // set with _live; the runtime clears it when it destroys the object
     bool _keptAcrossLoads = false;
     bool _destroyQueued = false;
 };

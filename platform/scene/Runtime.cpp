@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace Engine {
 namespace {
@@ -27,6 +29,12 @@ Runtime::~Runtime() {
     for (auto& root : RootObjects()) Runtime::Guard([&] { DestroyObjectNow(*root); });
     _roots.clear();
     _components.clear();
+    // Subsystems last, newest first: one added later may rely on an earlier one.
+    while (!_subsystems.empty()) {
+        Runtime::Guard([&] { _subsystems.back().object.reset(); });
+        _subsystems.pop_back();
+    }
+    _systems.clear();
     g_current = _previous;
     Scheduler::SetCurrent(_previous ? &_previous->_scheduler : nullptr);
 }
@@ -38,9 +46,14 @@ Runtime& Runtime::Current() {
 
 bool Runtime::HasCurrent() { return g_current != nullptr; }
 
-int Runtime::AddSystem(FramePhase phase, std::function<void()> system) {
+int Runtime::AddSystem(const FrameSlot& slot, std::function<void()> system) {
     int id = _nextSystemId++;
-    _systems.push_back({id, phase, std::move(system)});
+    // After every system of the same phase and an order not above this one.
+    auto at = std::find_if(_systems.begin(), _systems.end(), [&](const System& s) {
+        return s.slot.phase == slot.phase ? s.slot.order > slot.order
+                                          : static_cast<int>(s.slot.phase) > static_cast<int>(slot.phase);
+    });
+    _systems.insert(at, {id, slot, std::move(system)});
     return id;
 }
 
@@ -48,12 +61,52 @@ void Runtime::RemoveSystem(int id) {
     std::erase_if(_systems, [id](const System& s) { return s.id == id; });
 }
 
+int Runtime::FindSystem(const FrameSlot& slot) const {
+    for (const auto& s : _systems)
+        if (s.slot == slot) return s.id;
+    return 0;
+}
+
 void Runtime::RunPhase(FramePhase phase) {
     // Copy: a system may add or remove systems.
-    std::vector<std::function<void()>> runs;
+    std::vector<System> runs;
     for (const auto& s : _systems)
-        if (s.phase == phase) runs.push_back(s.run);
-    for (auto& run : runs) Guard(run);
+        if (s.slot.phase == phase) runs.push_back(s);
+    for (auto& s : runs) {
+        Trace(s.slot.name);
+        Guard(s.run);
+    }
+}
+
+// ---------------------------------------------------------------- subsystems
+
+void* Runtime::FindSubsystem(std::type_index type) const {
+    for (const auto& s : _subsystems)
+        if (s.type == type) return s.object.get();
+    return nullptr;
+}
+
+namespace {
+std::string Readable(const char* mangled) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+}  // namespace
+
+void Runtime::AddSubsystem(std::type_index type, std::shared_ptr<void> object, const char* typeName) {
+    if (FindSubsystem(type)) ThrowDuplicate(typeName);
+    _subsystems.push_back({type, std::move(object)});
+}
+
+void Runtime::ThrowDuplicate(const char* typeName) {
+    throw Error("the runtime has a " + Readable(typeName) + " already");
+}
+
+void Runtime::ThrowMissing(const char* typeName) {
+    throw Error("the runtime has no " + Readable(typeName) + " (it was not installed)");
 }
 
 // ---------------------------------------------------------------- frame
@@ -77,13 +130,18 @@ void Runtime::RunFrame(double realDeltaSeconds) {
     RunPhase(FramePhase::Input);
 
     FlushStarts();
+    Trace("every-frame hooks");
     ForEachComponent(HookUpdate, [](Component& c) { c.OnUpdate(); });
+    Trace("coroutines");
     _scheduler.Tick();
     RunPhase(FramePhase::Animate);
     FlushStarts();
+    Trace("late-frame hooks");
     ForEachComponent(HookLateUpdate, [](Component& c) { c.OnLateUpdate(); });
 
+    Trace("destructions");
     ProcessDestroyQueue();
+    Trace("scene load");
     ProcessSceneLoad();
     if (_needsCompact) Compact();
 
@@ -98,6 +156,7 @@ void Runtime::RunFixedSteps() {
         _time.fixedTime += fixed;
         _time.inFixedStep = true;
         FlushStarts();
+        Trace("fixed-step hooks");
         ForEachComponent(HookFixedStep, [](Component& c) { c.OnFixedStep(); });
         RunPhase(FramePhase::FixedStep);
         _time.inFixedStep = false;
@@ -122,6 +181,7 @@ void Runtime::QueueStart(Component& c) {
 }
 
 void Runtime::FlushStarts() {
+    Trace("first-frame hooks");
     // Starts queued by starts run in the same flush.
     while (!_pendingStarts.empty()) {
         std::vector<std::weak_ptr<Component>> batch;
@@ -169,6 +229,7 @@ void Runtime::LeaveOut(Component& c, const std::string& why) {
     c._wakeFailed = true;
     c._hookMask = 0;
     c.StopAllRoutines();
+    c._kept.clear();
     const TypeInfo* type = FindTypeInfo(typeid(c));
     auto owner = c._owner.lock();
     Log::Error("{} on \"{}\": {} (its wake failed, so it gets no further hooks)", type ? type->fullName : "a component",
@@ -355,6 +416,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     c.StopAllRoutines();
     if (c._woken && (c._hookMask & HookDestroy)) Guard([&] { c.OnDestroy(); });
     c.MarkDestroyed();
+    c._kept.clear();
     if (auto owner = c._owner.lock()) owner->DetachComponent(c);
     _needsCompact = true;
 }
@@ -370,6 +432,7 @@ void Runtime::DestroyObjectNow(GameObject& object) {
         c->StopAllRoutines();
         if (c->_woken && (c->_hookMask & HookDestroy)) Guard([&] { c->OnDestroy(); });
         c->MarkDestroyed();
+        c->_kept.clear();
     }
     for (auto& child : std::vector<std::shared_ptr<GameObject>>(object._transform->_children)) DestroyObjectNow(*child);
     object.MarkDestroyed();
@@ -382,6 +445,7 @@ void Runtime::DestroyObjectNow(GameObject& object) {
     // still holds a component or the object can touch it safely; it reads as destroyed.
     std::erase_if(object._components, [](const auto& c) { return !c->_isTransform; });
     object._transform->_children.clear();
+    object._runtime = nullptr;  // whoever still holds it must not reach a runtime that may be gone
     _needsCompact = true;
 }
 

@@ -1,19 +1,47 @@
 #pragma once
-// Runtime: the running engine on the main thread — the live scene, the clock and the frame.
+// Runtime: the running engine on the main thread — the live scene, the clock, the frame and the
+// subsystems (physics world, event system, tweens, ...) that modules install into it.
 //
-// One frame (RunFrame):
-//   1. pending first-frame hooks
-//   2. fixed steps, as many as the clock needs (0.02 s each; the frame delta is capped at 1/3 s):
-//        fixed-step hooks -> FramePhase::FixedStep systems (physics, then contact hooks)
-//   3. FramePhase::Input systems (pointer events)
-//   4. every-frame hooks
-//   5. coroutines and main-thread work (Scheduler::Tick)
-//   6. FramePhase::Animate systems (tweens)
-//   7. late-frame hooks
-//   8. deferred destructions, then a requested scene load
-//   9. FramePhase::Render systems, then FramePhase::EndOfFrame systems
-// Modules above the scene (physics, UI, tweens, rendering) plug into the frame with AddSystem,
-// so the scene layer depends on none of them.
+// One frame (RunFrame). This table is the one place that says where everything runs; the
+// second column is the name each step reports to a frame trace (SetFrameTrace):
+//
+//   step                                            trace                  added by
+//   1. pending first-frame hooks                    "first-frame hooks"
+//   2. fixed steps, as many as the clock needs (0.02 s each; the frame delta is capped at 1/3 s),
+//      each:
+//        pending first-frame hooks                  "first-frame hooks"
+//        fixed-step hooks                           "fixed-step hooks"
+//        FixedStep  100 FrameSlots::Physics         "physics"              Physics::Install
+//                       (the step, then the contact hooks)
+//   3. Input      100 FrameSlots::ResourcePolling   "resource polling"     Resources::Install
+//                 200 FrameSlots::PointerEvents     "pointer events"       EventSystem::Install
+//                       (UI layout, then the queued pointer input)
+//   4. pending first-frame hooks                    "first-frame hooks"
+//      every-frame hooks                            "every-frame hooks"
+//   5. coroutines and main-thread work              "coroutines"
+//   6. Animate    100 FrameSlots::Tweens            "tweens"               TweenManager::Install
+//                 200 FrameSlots::Particles         "particles"            ParticleSystems::Install
+//   7. pending first-frame hooks                    "first-frame hooks"
+//      late-frame hooks                             "late-frame hooks"
+//   8. deferred destructions                        "destructions"
+//      a requested scene load                       "scene load"
+//   9. Render     100 FrameSlots::Cameras           "cameras"              RenderSystem::Install
+//                 200 FrameSlots::ParticleDrawing   "particle drawing"     ParticleSystems::Install
+//                 300 FrameSlots::UIDrawing         "ui drawing"           UISystem::Install
+//                       (layout, control tints, the root canvases over everything)
+//  10. EndOfFrame 100 FrameSlots::RenderTexturePool "render texture pool"  RenderSystem::Install
+//
+// Within a phase, systems run by their slot's order; systems of equal order run in the order
+// they were added. Modules above the scene plug into the frame with AddSystem and a FrameSlot,
+// so the scene layer depends on none of them and the order does not depend on who installs
+// first. A phase without systems reports nothing to the trace.
+//
+// Subsystems: Add<T> makes the runtime's one T (Find<T> / Get<T> reach it; a component reaches
+// its runtime through its object, GetRuntime). The runtime owns them and destroys them when it
+// ends, after its objects were torn down (so their hooks still find them), in the reverse order
+// of adding. The engine's: PhysicsWorld (Physics::Install), EventSystem (EventSystem::Install,
+// which UISystem::Install calls) and TweenManager (TweenManager::Install, or the first tween
+// built). Two runtimes never share one, so each test's runtime starts clean.
 //
 // Hook order among components is deterministic: creation order. A component created during a
 // frame gets its first-frame hook at the next flush and its first update in the next frame.
@@ -25,11 +53,35 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace Engine {
 
 enum class FramePhase { FixedStep, Input, Animate, Render, EndOfFrame };
+
+// Where a frame system runs: its phase, its order in the phase (lower first) and the name the
+// frame trace reports.
+struct FrameSlot {
+    FramePhase phase;
+    int order;
+    std::string_view name;
+    friend bool operator==(const FrameSlot&, const FrameSlot&) = default;
+};
+
+// The engine's frame systems (the table above). Tests and tools may define slots of their own.
+namespace FrameSlots {
+inline constexpr FrameSlot Physics{FramePhase::FixedStep, 100, "physics"};
+inline constexpr FrameSlot ResourcePolling{FramePhase::Input, 100, "resource polling"};
+inline constexpr FrameSlot PointerEvents{FramePhase::Input, 200, "pointer events"};
+inline constexpr FrameSlot Tweens{FramePhase::Animate, 100, "tweens"};
+inline constexpr FrameSlot Particles{FramePhase::Animate, 200, "particles"};
+inline constexpr FrameSlot Cameras{FramePhase::Render, 100, "cameras"};
+inline constexpr FrameSlot ParticleDrawing{FramePhase::Render, 200, "particle drawing"};
+inline constexpr FrameSlot UIDrawing{FramePhase::Render, 300, "ui drawing"};
+inline constexpr FrameSlot RenderTexturePool{FramePhase::EndOfFrame, 100, "render texture pool"};
+}  // namespace FrameSlots
 
 struct TimeState {
     double time = 0.0;            // scaled game time at the start of this frame
@@ -61,8 +113,28 @@ public:
     void RunFrame(double realDeltaSeconds);
     // Runs n frames of fixedFrameDelta each (tests, the headless host).
     void Step(int frames = 1, double fixedFrameDelta = 1.0 / 60.0);
-    int AddSystem(FramePhase phase, std::function<void()> system);
+    // Adds a system to the frame at `slot`; returns its id (never 0).
+    int AddSystem(const FrameSlot& slot, std::function<void()> system);
     void RemoveSystem(int id);
+    // The id of the first system added at `slot`, or 0 (installers use it to install once).
+    int FindSystem(const FrameSlot& slot) const;
+    // Called with the trace name of each step of the frame as it begins (the table above);
+    // an empty function turns tracing off.
+    void SetFrameTrace(std::function<void(std::string_view step)> trace) { _trace = std::move(trace); }
+
+    // Subsystems (see above). Add throws Error when the runtime has a T already; Get throws
+    // Error when it has none.
+    template <typename T, typename... Args>
+    T& Add(Args&&... args);
+    template <typename T>
+    T* Find() const;
+    template <typename T>
+    T& Get() const;
+    template <typename T>
+    T& GetOrAdd() {
+        if (T* found = Find<T>()) return *found;
+        return Add<T>();
+    }
 
     TimeState& Time() { return _time; }
     const TimeState& Time() const { return _time; }
@@ -128,6 +200,13 @@ private:
     void ForEachComponent(std::uint32_t hook, F&& f);
     void RunFixedSteps();
     void RunPhase(FramePhase phase);
+    void Trace(std::string_view step) const {
+        if (_trace) _trace(step);
+    }
+    void* FindSubsystem(std::type_index type) const;
+    void AddSubsystem(std::type_index type, std::shared_ptr<void> object, const char* typeName);
+    [[noreturn]] static void ThrowMissing(const char* typeName);
+    [[noreturn]] static void ThrowDuplicate(const char* typeName);
     void ProcessDestroyQueue();
     void ProcessSceneLoad();
     void DestroyComponentNow(Component& c);
@@ -152,11 +231,18 @@ private:
 
     struct System {
         int id;
-        FramePhase phase;
+        FrameSlot slot;
         std::function<void()> run;
     };
-    std::vector<System> _systems;
+    std::vector<System> _systems;  // by phase and order, then by adding
     int _nextSystemId = 1;
+    std::function<void(std::string_view)> _trace;
+
+    struct Subsystem {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+    std::vector<Subsystem> _subsystems;  // in the order added
 
     std::string _sceneName;
     std::string _pendingScene;
@@ -178,6 +264,27 @@ bool Runtime::Guard(F&& f) {
         Log::Error("unknown exception in a hook");
     }
     return false;
+}
+
+template <typename T, typename... Args>
+T& Runtime::Add(Args&&... args) {
+    if (Find<T>()) ThrowDuplicate(typeid(T).name());
+    // Shared, so that a subsystem can hand out weak references to itself.
+    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *object;
+    AddSubsystem(typeid(T), std::move(object), typeid(T).name());
+    return ref;
+}
+
+template <typename T>
+T* Runtime::Find() const {
+    return static_cast<T*>(FindSubsystem(typeid(T)));
+}
+
+template <typename T>
+T& Runtime::Get() const {
+    if (T* found = Find<T>()) return *found;
+    ThrowMissing(typeid(T).name());
 }
 
 template <typename T>

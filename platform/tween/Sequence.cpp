@@ -30,7 +30,7 @@ bool Sequence::Adopt(const std::shared_ptr<Tween>& tween, const char* operation)
         return false;
     }
     tween->_nested = true;
-    if (tween->_registered && !TweenManager::Instance().IsUpdating()) TweenManager::Instance().Release(*tween);
+    if (tween->_manager && !tween->_manager->IsUpdating()) tween->_manager->Release(*tween);
     return true;
 }
 

@@ -89,7 +89,7 @@ void Tween::Kill(bool complete) {
         if (_killed) return;  // died on the way (target gone) or was killed by a callback
     }
     KillTree();
-    if (_registered && !TweenManager::Instance().IsUpdating()) TweenManager::Instance().Release(*this);
+    if (_manager && !_manager->IsUpdating()) _manager->Release(*this);
 }
 
 void Tween::KillTree() {

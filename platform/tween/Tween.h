@@ -126,7 +126,7 @@ private:
     bool _killed = false;
     bool _killFired = false;
     bool _nested = false;
-    bool _registered = false;  // in the manager's list
+    TweenManager* _manager = nullptr;  // the manager whose list holds it (top-level tweens only)
     double _delayLeft = 0.0;
     double _position = 0.0;
     TweenCallback _onStart, _onUpdate, _onComplete, _onKill;

@@ -8,22 +8,29 @@
 
 namespace Engine {
 
-TweenManager& TweenManager::Instance() {
-    static TweenManager manager;
+TweenManager::~TweenManager() {
+    // Tweens still held elsewhere outlive their runtime as plain objects: no callback fires.
+    Clear();
+}
+
+TweenManager& TweenManager::Of(Runtime& runtime) { return runtime.GetOrAdd<TweenManager>(); }
+
+TweenManager& TweenManager::Current() { return Of(Runtime::Current()); }
+
+TweenManager& TweenManager::Install(Runtime& runtime) {
+    RegisterTweenTypes();
+    TweenManager& manager = Of(runtime);
+    if (runtime.FindSystem(FrameSlots::Tweens)) return manager;
+    runtime.AddSystem(FrameSlots::Tweens, [&runtime, &manager] {
+        const TimeState& time = runtime.Time();
+        manager.Update(time.deltaTime, time.unscaledDeltaTime);
+    });
     return manager;
 }
 
-int TweenManager::Install(Runtime& runtime) {
-    RegisterTweenTypes();
-    return runtime.AddSystem(FramePhase::Animate, [&runtime] {
-        const TimeState& time = runtime.Time();
-        Instance().Update(time.deltaTime, time.unscaledDeltaTime);
-    });
-}
-
 void TweenManager::Add(const std::shared_ptr<Tween>& tween) {
-    if (!tween || tween->_registered || tween->IsNested()) return;
-    tween->_registered = true;
+    if (!tween || tween->_manager || tween->IsNested()) return;
+    tween->_manager = this;
     _tweens.push_back(tween);
 }
 
@@ -49,7 +56,7 @@ void TweenManager::Sweep() {
     leaving.assign(keep, _tweens.end());
     _tweens.erase(keep, _tweens.end());
     for (auto& tween : leaving) {
-        tween->_registered = false;
+        tween->_manager = nullptr;
         if (tween->IsNested()) continue;  // a sequence drives it now
         tween->KillTree();
         tween->FireKill();
@@ -62,7 +69,7 @@ void TweenManager::Release(Tween& tween) {
     if (it == _tweens.end()) return;
     std::shared_ptr<Tween> keepAlive = *it;
     _tweens.erase(it);
-    tween._registered = false;
+    tween._manager = nullptr;
     if (!tween.IsNested()) tween.FireKill();
 }
 
@@ -89,7 +96,7 @@ int TweenManager::KillAll(bool complete) {
 }
 
 void TweenManager::Clear() {
-    for (auto& t : _tweens) t->_registered = false;
+    for (auto& t : _tweens) t->_manager = nullptr;
     _tweens.clear();
 }
 
@@ -109,7 +116,7 @@ template <typename T>
 std::shared_ptr<ValueTween<T>> Make(std::function<T()> getter, std::function<void(const T&)> setter, const T& end,
                                     float duration) {
     auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
-    TweenManager::Instance().Add(tween);
+    TweenManager::Current().Add(tween);
     return tween;
 }
 
@@ -134,7 +141,7 @@ std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter, std::functi
 
 std::shared_ptr<Sequence> NewSequence() {
     auto sequence = std::make_shared<Sequence>();
-    TweenManager::Instance().Add(sequence);
+    TweenManager::Current().Add(sequence);
     return sequence;
 }
 

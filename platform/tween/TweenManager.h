@@ -2,8 +2,8 @@
 // The tween manager: the one list of playing tweens, advanced once per frame, and the factories
 // that build tweens and sequences.
 //
-// Timing: Install adds the manager to a runtime's FramePhase::Animate (after the every-frame
-// hooks and coroutines, before the late-frame hooks). Each tick advances every tween that was
+// Timing: Install adds the manager's tick to a runtime at FrameSlots::Tweens (after the
+// every-frame hooks and coroutines, before the late-frame hooks; see Runtime.h). Each tick advances every tween that was
 // registered before the tick began by the frame's scaled delta (or the unscaled one for tweens
 // that ask for it). A tween built during the frame's updates therefore gets its first advance
 // in the same frame's tick; one built during a tick (in a tween's callback) waits for the next.
@@ -14,8 +14,11 @@
 // Tweens advance in the order they were built, so when two drive the same property in one tick
 // the one built later writes last and its value shows.
 //
-// The manager is process-wide, like the engine's other services; tweens outlive scene loads
-// until their targets are destroyed. Main thread only.
+// Each runtime has one manager, a subsystem it owns: Install makes it, and so does the first
+// tween built in a runtime without one (that manager has no tick until Install). The factories
+// below put their tweens into the manager of the current runtime (the one Time and Destroy act
+// on). Tweens outlive scene loads until their targets are destroyed; they end with the runtime
+// without any callback. Main thread only.
 #include "platform/base/Errors.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -30,11 +33,20 @@ class Transform;
 
 class TweenManager {
 public:
-    static TweenManager& Instance();
+    // Made by the runtime (runtime.Add / Of / Install).
+    TweenManager() = default;
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
 
-    // Adds the per-frame tick to the runtime's Animate phase and registers the tween types.
-    // Returns the system's id.
-    static int Install(Runtime& runtime);
+    // The runtime's manager, made on first use.
+    static TweenManager& Of(Runtime& runtime);
+    // The manager of the current runtime; throws Error when no runtime is running.
+    static TweenManager& Current();
+
+    // Registers the tween types, and adds the per-frame tick to the runtime (once). Returns the
+    // runtime's manager.
+    static TweenManager& Install(Runtime& runtime);
 
     // One tick: scaled tweens advance by `deltaTime`, unscaled ones by `unscaledDeltaTime`.
     void Update(float deltaTime, float unscaledDeltaTime);
@@ -55,7 +67,6 @@ public:
 private:
     friend class Tween;
     friend class Sequence;
-    TweenManager() = default;
     // A tween left the manager's control (killed, or nested into a sequence) outside a tick.
     void Release(Tween& tween);
     void Sweep();
@@ -108,7 +119,7 @@ std::shared_ptr<ValueTween<T>> OnTarget(const std::shared_ptr<Target>& target, G
         },
         endValue, duration);
     tween->SetTarget(target);
-    TweenManager::Instance().Add(tween);
+    TweenManager::Current().Add(tween);
     return tween;
 }
 

@@ -34,18 +34,16 @@ bool PointerEventData::LocalPointIn(const RectTransform& rect, Vector2& local) c
     return true;
 }
 
-EventSystem& EventSystem::Instance() {
-    static EventSystem system;
-    return system;
-}
-
-int EventSystem::Install(Runtime& runtime) {
+EventSystem& EventSystem::Install(Runtime& runtime) {
+    EventSystem& system = runtime.GetOrAdd<EventSystem>();
+    if (runtime.FindSystem(FrameSlots::PointerEvents)) return system;
     // Presses on the old scene's objects end with it (their up never comes to the new scene).
-    runtime.SceneLoaded().Subscribe([](const std::string&) { Instance()._pointers.clear(); });
-    return runtime.AddSystem(FramePhase::Input, [] {
+    system._sceneLoads = runtime.SceneLoaded().Connect([&system](const std::string&) { system._pointers.clear(); });
+    runtime.AddSystem(FrameSlots::PointerEvents, [&system] {
         UISystem::LayoutAll();
-        Instance().Deliver();
+        system.Deliver();
     });
+    return system;
 }
 
 void EventSystem::InjectClick(const Vector2& screenPosition, int pointerId) {

@@ -18,9 +18,12 @@
 // A down for a pointer that is already down releases it first. Handlers that throw are logged
 // as errors and delivery goes on.
 //
-// Timing: Inject queues input; the runtime's FramePhase::Input delivers the queue (Install
-// adds it), before the every-frame hooks. Deliver processes the queue at once (tests). A scene
-// load forgets the pointers that are down.
+// Timing: Inject queues input; the runtime delivers the queue at FrameSlots::PointerEvents
+// (Install adds it; see Runtime.h), before the every-frame hooks. Deliver processes the queue at
+// once (tests). A scene load forgets the pointers that are down.
+//
+// Each runtime has its own event system, a subsystem it owns (runtime.Get<EventSystem>()): its
+// queue and pressed pointers end with the runtime.
 #include "platform/base/Event.h"
 #include "platform/math/Math.h"
 #include "platform/math/PointerInput.h"
@@ -76,9 +79,14 @@ struct UIHit {
 
 class EventSystem {
 public:
-    static EventSystem& Instance();
-    // Adds input delivery to the runtime's Input phase. Returns the system's id.
-    static int Install(Runtime& runtime);
+    // Made by the runtime (runtime.Add<EventSystem>() or Install).
+    EventSystem() = default;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // Makes the runtime's event system (once) and adds its input delivery and its forgetting of
+    // pressed pointers at scene loads to the runtime. Returns the runtime's event system.
+    static EventSystem& Install(Runtime& runtime);
 
     void Inject(const PointerInput& input) { _queue.push_back(input); }
     void Inject(PointerInput::Type type, const Vector2& screenPosition, int pointerId = 0) {
@@ -105,7 +113,6 @@ public:
     Event<const PointerInput&>& InputDelivered() { return _delivered; }
 
 private:
-    EventSystem() = default;
     struct PointerState {
         std::shared_ptr<GameObject> press, click, drag;
         Vector2 pressPosition{0.0f};
@@ -118,6 +125,7 @@ private:
     std::vector<PointerInput> _queue;
     std::map<int, PointerState> _pointers;
     Event<const PointerInput&> _delivered;
+    Subscription _sceneLoads;
 };
 
 }  // namespace Engine

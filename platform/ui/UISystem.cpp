@@ -21,10 +21,10 @@ void UISystem::Install(Runtime& runtime) {
     RegisterUITypes();
     if (Localization::Languages().empty()) Localization::LoadResource("Localization/Terms");
     EventSystem::Install(runtime);
-    runtime.AddSystem(FramePhase::Render, [] {
+    if (runtime.FindSystem(FrameSlots::UIDrawing)) return;
+    runtime.AddSystem(FrameSlots::UIDrawing, [&runtime] {
         LayoutAll();
-        if (Runtime::HasCurrent())
-            for (auto& control : Runtime::Current().FindComponents<Selectable>()) control->UpdateTint();
+        for (auto& control : runtime.FindComponents<Selectable>()) control->UpdateTint();
         RenderAll();
     });
 }

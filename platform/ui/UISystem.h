@@ -1,11 +1,11 @@
 #pragma once
 // The UI in the frame, and the registration of its types.
 //
-// Install(runtime) registers the UI types and adds:
-//   FramePhase::Input   layout of every root canvas, then delivery of queued pointer input
-//   FramePhase::Render  layout, control tints, then drawing of the root canvases over whatever
-//                       the cameras drew (install the render system first so that it runs
-//                       before)
+// Install(runtime) registers the UI types and adds (once; Runtime.h has their place in the frame):
+//   FrameSlots::PointerEvents  layout of every root canvas, then delivery of queued pointer input
+//                              (the runtime's event system, EventSystem::Install)
+//   FrameSlots::UIDrawing      layout, control tints, then drawing of the root canvases over
+//                              whatever the cameras and particles drew
 // Drawing needs a render device; without one the Render step only lays out. Install also loads
 // the localization table "Localization/Terms" from the resource folders when there is one.
 // Tweens are not installed here: install the tween manager once per runtime as well

@@ -213,3 +213,31 @@ TEST_F(GameFixture, ARemainderPushedWhollyPastThePlaneLoses) {
     EXPECT_TRUE(panel->IsLose());
     EXPECT_EQ(logs.Count(LogLevel::Info, "Lose"), 1u);
 }
+
+// The controller and the touch panel listen to the scene's button, grinder and pieces; once they
+// are destroyed nothing calls them, though those objects live on.
+TEST_F(GameFixture, TheControllerAndThePanelStopListeningWhenDestroyed) {
+    StartGame();
+    auto controller = Controller();
+    auto panel = Panel();
+    auto button = controller->nextButton;
+    auto grinder = controller->grinder;
+    auto parts = controller->LevelObject()->ObjectParts();
+    ASSERT_FALSE(parts->empty());
+    auto part = parts->front();
+    size_t buttonListeners = button->OnClick.SubscriberCount();
+    ASSERT_EQ(grinder->OnCollision.SubscriberCount(), 1u);
+    ASSERT_EQ(grinder->OnHandCollision.SubscriberCount(), 1u);
+    ASSERT_EQ(part->OnCollision.SubscriberCount(), 1u);
+    ASSERT_EQ(part->OnDestroyObjectPart.SubscriberCount(), 1u);
+
+    Engine::DestroyImmediate(controller->GetGameObject());
+    EXPECT_EQ(button->OnClick.SubscriberCount(), buttonListeners - 1);
+    EXPECT_EQ(grinder->OnCollision.SubscriberCount(), 0u);
+    EXPECT_EQ(grinder->OnHandCollision.SubscriberCount(), 0u);
+    Engine::DestroyImmediate(panel->GetGameObject());
+    EXPECT_EQ(part->OnCollision.SubscriberCount(), 0u);
+    EXPECT_EQ(part->OnDestroyObjectPart.SubscriberCount(), 0u);
+    button->OnClick.Raise();  // reaches neither
+    Frames(2);
+}

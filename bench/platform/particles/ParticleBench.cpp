@@ -99,7 +99,7 @@ void BM_SpawnEveryStep(benchmark::State& state) {
     std::string file = std::string(GRINDER_CONTENT_DIR) + "/Resources/Particles/Sparks.json";
     auto sparks = SceneBuilder::BuildTemplate(SceneBuilder::ReadFile(file), file, runtime->Settings());
     auto manager = GameObject::Create("Particle Manager");
-    runtime->AddSystem(FramePhase::FixedStep, [&] {
+    runtime->AddSystem({FramePhase::FixedStep, FrameSlots::Physics.order + 1, "spawner"}, [&] {
         auto copy = Instantiate(*sparks, &manager->GetTransform());
         copy->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));
     });

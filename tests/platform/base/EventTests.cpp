@@ -58,3 +58,39 @@ TEST(Event, ConcurrentSubscribersAreNeverLost) {
     e.Raise();
     EXPECT_EQ(count.load(), 500);
 }
+
+TEST(Subscription, EndsWithItsOwnerAndMovesWithoutEnding) {
+    Event<int> e;
+    std::vector<int> seen;
+    {
+        Engine::Subscription outer;
+        {
+            Engine::Subscription inner = e.Connect([&](int v) { seen.push_back(v); });
+            EXPECT_TRUE(inner.Active());
+            e.Raise(1);
+            outer = std::move(inner);  // the moved-from one ends nothing when it goes
+        }
+        e.Raise(2);
+        EXPECT_EQ(e.SubscriberCount(), 1u);
+        Engine::Subscription replaced = e.Connect([&](int v) { seen.push_back(10 * v); });
+        replaced = e.Connect([&](int v) { seen.push_back(100 * v); });  // assigning ends the old one
+        e.Raise(3);
+        replaced.Reset();
+        replaced.Reset();  // twice: nothing
+        EXPECT_FALSE(replaced.Active());
+    }
+    e.Raise(4);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 300}));
+    EXPECT_EQ(e.SubscriberCount(), 0u);
+}
+
+TEST(Subscription, OutlivingItsEventIsSafe) {
+    Engine::Subscription kept;
+    {
+        Event<> e;
+        kept = e.Connect([] {});
+        EXPECT_TRUE(kept.Active());
+    }
+    EXPECT_FALSE(kept.Active());
+    kept.Reset();  // the event is gone: nothing to touch
+}

@@ -99,7 +99,8 @@ TEST(ParticleStopAction, CopiesSpawnedEveryPhysicsStepDoNotPileUp) {
     auto manager = GameObject::Create("Particle Manager");
     bool spawning = true;
     int spawned = 0;
-    h.runtime->AddSystem(FramePhase::FixedStep, [&] {
+    // After the physics step, where a contact hook would spawn effects.
+    h.runtime->AddSystem({FramePhase::FixedStep, FrameSlots::Physics.order + 1, "spawner"}, [&] {
         if (!spawning) return;
         auto copy = Instantiate(*effect, &manager->GetTransform());
         copy->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 0.0f));

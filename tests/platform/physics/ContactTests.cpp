@@ -259,5 +259,28 @@ TEST_F(ContactLeavingTest, TheWholeRuntimeEndingWhileInContactIsQuiet) {
     EXPECT_EQ(keep->WorldBounds().Size(), Vector3(0.0f));
 }
 
+using WorldOwnershipTest = PhysicsTestBase;
+
+TEST_F(WorldOwnershipTest, EachRuntimeHasItsOwnWorldAndInstallingAgainChangesNothing) {
+    EXPECT_EQ(&Physics::Install(*runtime), world);
+    EXPECT_EQ(runtime->Find<PhysicsWorld>(), world);
+    auto a = Box("A", Vector3(0, 0, 0), Vector3(1), true);
+    auto b = Box("B", Vector3(0.5f, 0, 0));
+    Record(a);
+    Step();
+    EXPECT_EQ(Summary(), (std::vector<std::string>{"A:start:B"}));  // one step per fixed step
+    {
+        // A runtime made meanwhile keeps its colliders in its own world.
+        Runtime inner;
+        PhysicsWorld& innerWorld = Physics::Install(inner);
+        EXPECT_NE(&innerWorld, world);
+        auto c = GameObject::Create("C");
+        c->AddComponent<BoxCollider>();
+        EXPECT_EQ(innerWorld.ColliderCount(), 1u);
+        EXPECT_EQ(world->ColliderCount(), 2u);
+    }
+    EXPECT_EQ(world->ColliderCount(), 2u);
+}
+
 }  // namespace
 }  // namespace PhysicsTest

@@ -235,3 +235,52 @@ TEST(Lifecycle, ShutdownSendsQuitThenTearsDown) {
     EXPECT_EQ(h.Take(), (Strings{"A.quit", "A.disable", "A.destroy"}));
     EXPECT_TRUE(quitEvent);
 }
+
+namespace {
+// Listens to an event from its wake on, as game components do with buttons and pieces.
+class Listener : public Component {
+public:
+    static inline Event<>* source = nullptr;
+    static inline bool failWake = false;
+    int heard = 0;
+    void OnWake() override {
+        Keep(source->Connect([this] { ++heard; }));
+        if (failWake) throw std::runtime_error("the wiring is incomplete");
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, KeptSubscriptionsEndWhenTheComponentIsGoneEvenWhileItIsStillHeld) {
+    struct Case {
+        const char* name;
+        bool failWake;
+        std::function<void(Harness&, const std::shared_ptr<Listener>&)> end;
+    };
+    const Case cases[] = {
+        {"the component is destroyed", false, [](Harness& h, const auto& c) { Destroy(c); h.Step(); }},
+        {"its object is destroyed", false, [](Harness&, const auto& c) { DestroyImmediate(c->GetGameObject()); }},
+        {"the runtime ends", false, [](Harness& h, const auto&) { h.runtime.reset(); }},
+        {"its wake failed", true, [](Harness&, const auto&) {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Event<> source;
+        Listener::source = &source;
+        Listener::failWake = test.failWake;
+        LogCapture logs;
+        Log::SetStderrEnabled(false);
+        Harness h;
+        auto listener = GameObject::Create("L")->AddComponent<Listener>();
+        if (!test.failWake) {
+            source.Raise();
+            EXPECT_EQ(listener->heard, 1);
+        }
+        test.end(h, listener);
+        Log::SetStderrEnabled(true);
+        EXPECT_EQ(source.SubscriberCount(), 0u);
+        source.Raise();  // nobody is called: the listener is still in memory but gone
+        EXPECT_EQ(listener->heard, test.failWake ? 0 : 1);
+    }
+    Listener::source = nullptr;
+    Listener::failWake = false;
+}

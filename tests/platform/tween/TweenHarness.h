@@ -1,6 +1,6 @@
 #pragma once
-// A clean tween manager per test, stepped by exact milliseconds, and a runtime for tests whose
-// tweens have scene objects as targets.
+// A runtime per test, whose tween manager (its own, so each test starts clean) is stepped by
+// exact milliseconds.
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
@@ -19,16 +19,12 @@ class TweenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::RegisterSceneTypes();
-        Engine::TweenManager::Instance().Clear();
         runtime = std::make_unique<Engine::Runtime>();
     }
-    void TearDown() override {
-        Engine::TweenManager::Instance().Clear();
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
 
     // One tween tick of `ms` milliseconds of game time.
-    void StepMs(int ms) { Engine::TweenManager::Instance().Update(static_cast<float>(ms) / 1000.0f); }
+    void StepMs(int ms) { Engine::TweenManager::Of(*runtime).Update(static_cast<float>(ms) / 1000.0f); }
 
     // A float that tweens read and write, and the record of callbacks in order.
     float value = 0.0f;

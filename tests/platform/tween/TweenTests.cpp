@@ -57,7 +57,7 @@ TEST_F(SingleTween, ZeroDurationEndsAtTheNextTickWithOneCallback) {
     StepMs(16);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(tween->IsComplete());
-    EXPECT_EQ(Engine::TweenManager::Instance().ActiveCount(), 0u);
+    EXPECT_EQ(Engine::TweenManager::Of(*runtime).ActiveCount(), 0u);
 }
 
 TEST_F(SingleTween, OneLargeDeltaPastTheEndCompletesOnce) {
@@ -136,7 +136,7 @@ TEST_F(SingleTween, UnscaledTweenIgnoresTheTimeScale) {
     float scaled = 0.0f;
     TweenValue(1.0f, 1.0f)->SetEase(Ease::Linear)->SetUnscaledTime();
     TweenValue(1.0f, 1.0f, &scaled)->SetEase(Ease::Linear);
-    Engine::TweenManager::Instance().Update(0.0f, 0.5f);  // time scale 0
+    Engine::TweenManager::Of(*runtime).Update(0.0f, 0.5f);  // time scale 0
     EXPECT_NEAR(value, 0.5f, 1e-6);
     EXPECT_FLOAT_EQ(scaled, 0.0f);
 }
@@ -189,7 +189,7 @@ TEST_F(SingleTween, TargetDestroyedBeforeTheFirstTickNeverStarts) {
 
 TEST_F(SingleTween, NullTargetIsTheCallersError) {
     EXPECT_THROW(Engine::Tweens::Scale(nullptr, 1.0f, 1.0f), Engine::MissingObjectError);
-    EXPECT_EQ(Engine::TweenManager::Instance().ActiveCount(), 0u);
+    EXPECT_EQ(Engine::TweenManager::Of(*runtime).ActiveCount(), 0u);
 }
 
 TEST_F(SingleTween, KillTargetStopsOnlyThatTargetsTweens) {
@@ -197,7 +197,7 @@ TEST_F(SingleTween, KillTargetStopsOnlyThatTargetsTweens) {
     auto b = Engine::GameObject::Create("B");
     auto ta = Engine::Tweens::Scale(a->TransformPtr(), 2.0f, 1.0f);
     auto tb = Engine::Tweens::Scale(b->TransformPtr(), 2.0f, 1.0f);
-    EXPECT_EQ(Engine::TweenManager::Instance().KillTarget(a->GetTransform()), 1);
+    EXPECT_EQ(Engine::TweenManager::Of(*runtime).KillTarget(a->GetTransform()), 1);
     EXPECT_FALSE(ta->IsActive());
     EXPECT_TRUE(tb->IsActive());
 }
@@ -211,6 +211,28 @@ TEST_F(SingleTween, RuntimeTicksTweensOncePerFrame) {
     EXPECT_NEAR(object->GetTransform().LocalScale().y, 1.5f, 1e-4);
     runtime->Step(15, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().z, 2.0f);
+}
+
+// Each runtime has a manager of its own: a tween joins the one of the runtime it was built in,
+// and ends with that runtime without callbacks.
+TEST_F(SingleTween, TweensBelongToTheRuntimeTheyWereBuiltIn) {
+    Engine::TweenManager::Install(*runtime);
+    Engine::TweenManager::Install(*runtime);  // installing again adds no second tick
+    auto object = Engine::GameObject::Create("Grow");
+    Engine::Tweens::Scale(object->TransformPtr(), 2.0f, 0.5f)->SetEase(Ease::Linear);
+    std::shared_ptr<Engine::Tween> orphan;
+    {
+        Engine::Runtime inner;
+        orphan = TweenValue(1.0f, 1.0f)->OnKill(Note("kill"));
+        EXPECT_EQ(Engine::TweenManager::Of(inner).ActiveCount(), 1u);
+        EXPECT_EQ(Engine::TweenManager::Of(*runtime).ActiveCount(), 1u);
+    }
+    EXPECT_TRUE(events.empty());
+    runtime->Step(15, 1.0 / 60.0);  // 0.25 s
+    EXPECT_NEAR(object->GetTransform().LocalScale().y, 1.5f, 1e-4);
+    EXPECT_FLOAT_EQ(value, 0.0f);  // the other runtime's tween is not advanced here
+    orphan->Kill();                // and is safe to touch
+    EXPECT_TRUE(orphan->IsKilled());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(HitTesting, LaterSiblingIsOnTop) {
     EXPECT_EQ(TopAt(60, 0), above);
     EXPECT_EQ(TopAt(-60, 0), below);
     EXPECT_EQ(TopAt(150, 0), nullptr);  // right of both
-    auto hits = Engine::EventSystem::Instance().RaycastAll(Screen(60, 0));
+    auto hits = runtime->Get<Engine::EventSystem>().RaycastAll(Screen(60, 0));
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].object, above);
     EXPECT_EQ(hits[1].object, below);
@@ -109,8 +109,8 @@ TEST_F(HitTesting, ScreenPointsMapThroughTheScaleFactor) {
     auto scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
     scaler->scaleFactor = 2.0f;  // the canvas is 200 x 200 units; "above" spans x 10..110 units
     Engine::UISystem::LayoutAll();
-    EXPECT_EQ(Engine::EventSystem::Instance().Topmost({200.0f + 2.0f * 100.0f - 1.0f, 200.0f}), above);
-    EXPECT_EQ(Engine::EventSystem::Instance().Topmost({200.0f - 2.0f * 90.0f, 200.0f}), below);
+    EXPECT_EQ(runtime->Get<Engine::EventSystem>().Topmost({200.0f + 2.0f * 100.0f - 1.0f, 200.0f}), above);
+    EXPECT_EQ(runtime->Get<Engine::EventSystem>().Topmost({200.0f - 2.0f * 90.0f, 200.0f}), below);
 }
 
 class PointerDelivery : public UIFixture {
@@ -186,10 +186,33 @@ TEST_F(PointerDelivery, ThrowingHandlerIsLoggedAndDeliveryGoesOn) {
 
 TEST_F(PointerDelivery, InputPhaseDeliversQueuedInput) {
     Engine::UISystem::Install(*runtime);
-    Engine::EventSystem::Instance().InjectClick(Screen(100, 100));
+    runtime->Get<Engine::EventSystem>().InjectClick(Screen(100, 100));
     EXPECT_EQ(clicks, 0);
     runtime->Step(1);
     EXPECT_EQ(clicks, 1);
+}
+
+// Queued input and pressed pointers belong to one runtime: another one, made meanwhile, neither
+// delivers them nor ends them, and they end with their runtime.
+TEST_F(PointerDelivery, EachRuntimeHasItsOwnQueueAndPresses) {
+    Engine::EventSystem& events = Engine::EventSystem::Install(*runtime);
+    EXPECT_EQ(&Engine::EventSystem::Install(*runtime), &events);
+    Send(Engine::PointerInput::Type::Down, Screen(100, 100));
+    events.InjectClick(Screen(100, 100));
+    {
+        Engine::Runtime inner;
+        Engine::EventSystem& innerEvents = Engine::EventSystem::Install(inner);
+        EXPECT_NE(&innerEvents, &events);
+        EXPECT_EQ(innerEvents.Pending(), 0u);
+        EXPECT_FALSE(innerEvents.IsPointerDownOnUI());
+        inner.SetSceneSource([](const std::string&) { return std::vector<std::shared_ptr<Engine::GameObject>>{}; });
+        inner.LoadSceneNow("Empty");  // forgets the presses of its own scene only
+        inner.Step(1);
+    }
+    EXPECT_TRUE(events.IsPointerDownOnUI());
+    EXPECT_EQ(events.Pending(), 2u);
+    runtime->Step(1);  // a down while down releases first: one click from the held press, one queued
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ TEST_F(HostInput, HostEventsBecomeClicks) {
     std::vector<Engine::PointerInput> events = {{Engine::PointerInput::Type::Down, 0, Screen(0, 0)},
                                                 {Engine::PointerInput::Type::Move, 0, Screen(5, 5)},
                                                 {Engine::PointerInput::Type::Up, 0, Screen(5, 5)}};
-    Engine::EventSystem::Instance().InjectAll(events);
-    EXPECT_EQ(Engine::EventSystem::Instance().Pending(), 3u);
-    Engine::EventSystem::Instance().Deliver();
+    runtime->Get<Engine::EventSystem>().InjectAll(events);
+    EXPECT_EQ(runtime->Get<Engine::EventSystem>().Pending(), 3u);
+    runtime->Get<Engine::EventSystem>().Deliver();
     EXPECT_EQ(clicks, 1);
 }
 

@@ -39,7 +39,7 @@ TEST_F(CanvasGroups, NonInteractableGroupDisablesControlsBelow) {
 
 class UITweens : public UIFixture {
 protected:
-    void StepMs(int ms) { Engine::TweenManager::Instance().Update(static_cast<float>(ms) / 1000.0f); }
+    void StepMs(int ms) { Engine::TweenManager::Of(*runtime).Update(static_cast<float>(ms) / 1000.0f); }
 };
 
 TEST_F(UITweens, FadeCanvasGroupAndImageAlpha) {
@@ -109,7 +109,7 @@ TEST_F(UITweens, DestroyedPanelEndsItsTweensQuietly) {
     Engine::DestroyImmediate(panel);
     StepMs(2000);
     EXPECT_FALSE(completed);
-    EXPECT_EQ(Engine::TweenManager::Instance().ActiveCount(), 0u);
+    EXPECT_EQ(Engine::TweenManager::Of(*runtime).ActiveCount(), 0u);
 }
 
 TEST_F(UITweens, NullComponentIsTheCallersError) {

@@ -49,15 +49,11 @@ protected:
         });
         runtime->LoadSceneNow("UIDemo");
     }
-    void TearDown() override {
-        Engine::TweenManager::Instance().Clear();
-        Engine::EventSystem::Instance().Reset();
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             host->BeginFrame();
-            Engine::EventSystem::Instance().InjectAll(host->TakePointerEvents());
+            runtime->Get<Engine::EventSystem>().InjectAll(host->TakePointerEvents());
             runtime->RunFrame(1.0 / 60.0);
             host->EndFrame();
         }

@@ -1,6 +1,6 @@
 #pragma once
-// The UI harness: a runtime with the UI types, a screen of a chosen size, a root canvas, and
-// helpers to build elements and to inject pointer input in screen pixels.
+// The UI harness: a runtime with the UI types and its own event system, a screen of a chosen
+// size, a root canvas, and helpers to build elements and to inject pointer input in screen pixels.
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
@@ -27,16 +27,11 @@ protected:
         Engine::RegisterUITypes();
         Engine::Screen::SetSize(400, 400);
         runtime = std::make_unique<Engine::Runtime>();
-        Engine::EventSystem::Instance().Reset();
-        Engine::TweenManager::Instance().Clear();
+        runtime->Add<Engine::EventSystem>();  // the frame does not deliver: the tests do (Deliver)
         canvasObject = Engine::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Engine::Canvas>();
     }
-    void TearDown() override {
-        Engine::EventSystem::Instance().Reset();
-        Engine::TweenManager::Instance().Clear();
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
 
     // An element under `parent` (the canvas when null) with a RectTransform set as given.
     std::shared_ptr<Engine::GameObject> Element(const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
@@ -63,16 +58,16 @@ protected:
     // Screen pixel of a canvas point (a 400 x 400 screen with scale factor 1: canvas + 200).
     static Vector2 Screen(float x, float y) { return {x + 200.0f, y + 200.0f}; }
     void Click(Vector2 screen) {
-        Engine::EventSystem::Instance().InjectClick(screen);
-        Engine::EventSystem::Instance().Deliver();
+        runtime->Get<Engine::EventSystem>().InjectClick(screen);
+        runtime->Get<Engine::EventSystem>().Deliver();
     }
     void Send(Engine::PointerInput::Type type, Vector2 screen, int pointer = 0) {
-        Engine::EventSystem::Instance().Inject(type, screen, pointer);
-        Engine::EventSystem::Instance().Deliver();
+        runtime->Get<Engine::EventSystem>().Inject(type, screen, pointer);
+        runtime->Get<Engine::EventSystem>().Deliver();
     }
     std::shared_ptr<Engine::GameObject> TopAt(float x, float y) {
         Engine::UISystem::LayoutAll();
-        return Engine::EventSystem::Instance().Topmost(Screen(x, y));
+        return runtime->Get<Engine::EventSystem>().Topmost(Screen(x, y));
     }
 
     std::unique_ptr<Engine::Runtime> runtime;
