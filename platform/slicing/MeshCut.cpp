@@ -1,6 +1,7 @@
 #include "platform/slicing/MeshCut.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/slicing/FlatIndex.h"
 #include "platform/slicing/PolygonTriangulator.h"
 #include "platform/slicing/SectionLoops.h"
 
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 namespace Engine {
 
@@ -39,6 +39,10 @@ struct PositionKeyHash {
         h ^= (h >> 31) + k.z * 0x94D049BB133111EBull;
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
+};
+
+struct EdgeKeyHash {
+    std::size_t operator()(std::uint64_t k) const { return static_cast<std::size_t>(k); }  // FlatIndex mixes
 };
 
 PositionKey KeyOf(const Vector3& p) {
@@ -177,18 +181,18 @@ private:
     Vector3 _normal;
     const std::vector<double>& _side;
     std::vector<std::int32_t> _vertexPoint;  // section point of an on-plane source vertex
-    std::unordered_map<std::uint64_t, std::uint32_t> _edgeCuts;
+    FlatIndex<std::uint64_t, EdgeKeyHash> _edgeCuts;
     std::vector<CutPoint> _cuts;
-    std::unordered_map<PositionKey, std::uint32_t, PositionKeyHash> _pointIds;
+    FlatIndex<PositionKey, PositionKeyHash> _pointIds;
     std::vector<Vector3> _points;
     std::vector<Segment> _segments;  // along the lower part's faces
     Attributes _attributes;
 };
 
 std::uint32_t Cutter::PointAt(const Vector3& p) {
-    auto [it, added] = _pointIds.try_emplace(KeyOf(p), static_cast<std::uint32_t>(_points.size()));
+    auto [id, added] = _pointIds.TryEmplace(KeyOf(p), static_cast<std::uint32_t>(_points.size()));
     if (added) _points.push_back(p);
-    return it->second;
+    return id;
 }
 
 std::uint32_t Cutter::PointOf(const Corner& c) {
@@ -201,8 +205,8 @@ std::uint32_t Cutter::PointOf(const Corner& c) {
 // The point where the edge a-b crosses the plane, made once per edge and shared by both parts.
 std::uint32_t Cutter::CutEdge(std::uint32_t a, std::uint32_t b) {
     std::uint32_t i = std::min(a, b), j = std::max(a, b);
-    auto [it, added] = _edgeCuts.try_emplace((static_cast<std::uint64_t>(i) << 32) | j, static_cast<std::uint32_t>(_cuts.size()));
-    if (!added) return it->second;
+    auto [id, added] = _edgeCuts.TryEmplace((static_cast<std::uint64_t>(i) << 32) | j, static_cast<std::uint32_t>(_cuts.size()));
+    if (!added) return id;
 
     // The position is computed from the endpoints in a fixed order of their positions, so a
     // face across a seam (other vertex indices, same positions) finds the very same point.
@@ -228,7 +232,7 @@ std::uint32_t Cutter::CutEdge(std::uint32_t a, std::uint32_t b) {
     cp.upper = upper.Add(p, n, tangent, uv);
     cp.point = PointAt(p);
     _cuts.push_back(cp);
-    return it->second;
+    return id;
 }
 
 bool Cutter::FacesAlongNormal(const std::uint32_t v[3]) const {
