@@ -77,7 +77,8 @@ private:
         for (int r = Row(y0), r1 = Row(y1); r <= r1; ++r) {
             double bottom = std::max(y0, _y0 + r * _h - margin), top = std::min(y1, _y0 + (r + 1) * _h + margin);
             double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo;
-            for (int i = 0; i < n; ++i) {
+            const int edges = n == 2 ? 1 : n;  // a segment has one edge
+            for (int i = 0; i < edges; ++i) {
                 const Point2 &p = corners[i], &q = corners[(i + 1) % n];
                 double lo = std::max(bottom, std::min(p.y, q.y)), hi = std::min(top, std::max(p.y, q.y));
                 if (lo > hi) continue;
@@ -91,7 +92,6 @@ private:
                     xlo = std::min(xlo, x);
                     xhi = std::max(xhi, x);
                 }
-                if (n == 2) break;  // a segment has one edge
             }
             if (xlo > xhi) continue;
             for (int c = Column(xlo - _w / 100.0), c1 = Column(xhi + _w / 100.0); c <= c1; ++c)
