@@ -5,21 +5,6 @@
 
 namespace Engine {
 
-Color ParticleColorOverLifetime::Evaluate(float t) const {
-    if (keys.empty()) return Color::White();
-    if (t <= keys.front().time) return keys.front().color;
-    for (size_t i = 1; i < keys.size(); ++i) {
-        const ParticleGradientKey& b = keys[i];
-        if (t > b.time) continue;
-        const ParticleGradientKey& a = keys[i - 1];
-        float span = b.time - a.time;
-        float f = span > 0.0f ? (t - a.time) / span : 1.0f;
-        return Color(a.color.r + (b.color.r - a.color.r) * f, a.color.g + (b.color.g - a.color.g) * f,
-                     a.color.b + (b.color.b - a.color.b) * f, a.color.a + (b.color.a - a.color.a) * f);
-    }
-    return keys.back().color;
-}
-
 void RegisterParticleModuleTypes(TypeRegistry& r) {
     r.RegisterEnum<ParticleSimulationSpace>("Engine.ParticleSimulationSpace", {{"Local", 0}, {"World", 1}});
     r.RegisterEnum<ParticleStopAction>("Engine.ParticleStopAction", {{"None", 0}, {"Destroy", 1}, {"Disable", 2}});

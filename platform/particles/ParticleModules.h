@@ -113,7 +113,22 @@ struct ParticleColorOverLifetime {
     bool enabled = false;
     std::vector<ParticleGradientKey> keys;
 
-    Color Evaluate(float t) const;
+    // Inline: drawing evaluates it for every particle of every frame.
+    Color Evaluate(float t) const {
+        const size_t n = keys.size();
+        if (n == 0) return Color::White();
+        const ParticleGradientKey* k = keys.data();
+        if (t <= k[0].time) return k[0].color;
+        for (size_t i = 1; i < n; ++i) {
+            if (t > k[i].time) continue;
+            const ParticleGradientKey &a = k[i - 1], &b = k[i];
+            float span = b.time - a.time;
+            float f = span > 0.0f ? (t - a.time) / span : 1.0f;
+            return Color(a.color.r + (b.color.r - a.color.r) * f, a.color.g + (b.color.g - a.color.g) * f,
+                         a.color.b + (b.color.b - a.color.b) * f, a.color.a + (b.color.a - a.color.a) * f);
+        }
+        return k[n - 1].color;
+    }
 };
 
 // Multiplies each particle's size by a straight line from `start` (birth) to `end` (death).

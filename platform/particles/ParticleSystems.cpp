@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -34,23 +36,38 @@ struct Quad {
     float distance = 0.0f;  // squared, to the sorting camera (distance-sorted batches only)
 };
 
-struct Batch {
-    std::shared_ptr<Material> material;
+// What makes systems share a batch.
+struct BatchKey {
+    const Material* material = nullptr;
     int layer = 0;
     int sortingOrder = 0;
     bool sortByDistance = false;
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.material);
+        h ^= (static_cast<std::size_t>(static_cast<unsigned>(k.layer)) + 0x9E3779B9u + (h << 6) + (h >> 2));
+        h ^= (static_cast<std::size_t>(static_cast<unsigned>(k.sortingOrder)) + 0x9E3779B9u + (h << 6) + (h >> 2));
+        return h ^ static_cast<std::size_t>(k.sortByDistance);
+    }
+};
+
+struct Batch {
+    std::shared_ptr<Material> material;
+    BatchKey key;
     size_t firstSeen = 0;  // order of first appearance this frame, for a stable draw order
-    std::vector<Quad> quads;
-    // Vertex streams, kept from frame to frame so their memory is reused; the mesh gets copies.
-    std::vector<Vector3> positions, corners;
-    std::vector<Vector4> colors;
-    std::vector<Vector2> uv;
+    // This frame's systems, in the order they were met, and their particles in all.
+    std::vector<const ParticleSystem*> systems;
+    size_t quads = 0;
     std::shared_ptr<Mesh> mesh;
     size_t meshQuads = static_cast<size_t>(-1);  // quads in the mesh's index list
 };
 
 struct State {
     std::vector<Batch> batches;
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;  // into batches
     // Materials made for renderer.texture overrides, by (material, texture); the entries keep
     // both alive so the raw keys stay unique.
     struct Override {
@@ -62,6 +79,10 @@ struct State {
     std::shared_ptr<Material> defaultMaterial;
     bool defaultTried = false;
     ParticleRenderStats stats;
+    // Scratch kept from frame to frame so its memory is reused: the quads of the batch being
+    // filled, and the index pattern of consecutive quads (0 1 2 0 2 3, 4 5 6 4 6 7, ...).
+    std::vector<Quad> quads;
+    std::vector<std::uint32_t> quadIndices;
 };
 
 State& S() {
@@ -100,24 +121,24 @@ std::shared_ptr<Material> MaterialFor(const ParticleRendererModule& r) {
     return entry.material;
 }
 
-Batch& BatchFor(const std::shared_ptr<Material>& material, int layer, const ParticleRendererModule& r, size_t& seen) {
-    bool byDistance = r.sortMode == ParticleSortMode::Distance;
-    for (Batch& b : S().batches)
-        if (b.material == material && b.layer == layer && b.sortingOrder == r.sortingOrder &&
-            b.sortByDistance == byDistance) {
-            if (b.quads.empty()) b.firstSeen = seen++;
-            return b;
-        }
+// The batch of this frame for the key, found through the index (a scan over the batches would
+// make a frame of many materials quadratic).
+Batch& BatchFor(const std::shared_ptr<Material>& material, const BatchKey& key, size_t& seen) {
+    State& s = S();
+    auto [it, added] = s.batchIndex.try_emplace(key, s.batches.size());
+    if (!added) {
+        Batch& b = s.batches[it->second];
+        if (b.systems.empty()) b.firstSeen = seen++;
+        return b;
+    }
     Batch b;
     b.material = material;
-    b.layer = layer;
-    b.sortingOrder = r.sortingOrder;
-    b.sortByDistance = byDistance;
+    b.key = key;
     b.firstSeen = seen++;
     b.mesh = std::make_shared<Mesh>();
     b.mesh->SetName("Particle batch");
-    S().batches.push_back(std::move(b));
-    return S().batches.back();
+    s.batches.push_back(std::move(b));
+    return s.batches.back();
 }
 
 float LargestScale(const Transform& t) {
@@ -135,17 +156,20 @@ Vector3 SortingEye() {
     return camera ? camera->GetTransform().Position() : Vector3(0.0f);
 }
 
-void CollectQuads(const ParticleSystem& system, Batch& batch, const Vector3* eye) {
+// Calls emit(quad) for every particle of the system, in list order.
+template <typename F>
+void ForEachQuad(const ParticleSystem& system, const Vector3* eye, F&& emit) {
     const Transform& t = system.GetTransform();
     const bool local = system.main.simulationSpace == ParticleSimulationSpace::Local;
     const Matrix4x4 toWorld = local ? t.LocalToWorldMatrix() : Matrix4x4(1.0f);
     const float scale = LargestScale(t);
     const bool linear = RenderSettings::GetColorSpace() == ColorSpace::Linear;
+    const bool sizeCurve = system.sizeOverLifetime.enabled, colorCurve = system.colorOverLifetime.enabled;
     for (const Particle& p : system.Particles()) {
         float age = Clamp01(p.NormalizedAge());
-        float size = p.size * scale * (system.sizeOverLifetime.enabled ? system.sizeOverLifetime.Evaluate(age) : 1.0f);
+        float size = p.size * scale * (sizeCurve ? system.sizeOverLifetime.Evaluate(age) : 1.0f);
         Color c = p.color;
-        if (system.colorOverLifetime.enabled) {
+        if (colorCurve) {
             Color m = system.colorOverLifetime.Evaluate(age);
             c = Color(c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a);
         }
@@ -163,48 +187,90 @@ void CollectQuads(const ParticleSystem& system, Batch& batch, const Vector3* eye
             Vector3 d = q.centre - *eye;
             q.distance = glm::dot(d, d);
         }
-        batch.quads.push_back(q);
+        emit(q);
     }
 }
 
-void FillMesh(Batch& b) {
-    if (b.sortByDistance)
-        std::stable_sort(b.quads.begin(), b.quads.end(), [](const Quad& x, const Quad& y) { return x.distance > y.distance; });
-    const size_t n = b.quads.size();
-    auto& positions = b.positions;
-    auto& corners = b.corners;
-    auto& colors = b.colors;
-    auto& uv = b.uv;
-    positions.resize(n * 4);
-    corners.resize(n * 4);
-    colors.resize(n * 4);
-    uv.resize(n * 4);
+// The vertices of consecutive quads as a forward range: corner(quad, k) gives corner k of a
+// quad. A vector built from it is written once, straight in its final size (a sized vector
+// would be filled with zeros first: a second pass over memory the size of the stream).
+template <typename T, typename F>
+class CornerRange {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = T;
+
+        Iterator() = default;
+        Iterator(const CornerRange* range, size_t vertex) : _range(range), _vertex(vertex) {}
+        T operator*() const { return _range->_corner(_range->_quads[_vertex >> 2], static_cast<int>(_vertex & 3)); }
+        Iterator& operator++() {
+            ++_vertex;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++_vertex;
+            return before;
+        }
+        bool operator==(const Iterator& o) const { return _vertex == o._vertex; }
+
+    private:
+        const CornerRange* _range = nullptr;
+        size_t _vertex = 0;
+    };
+
+    CornerRange(const std::vector<Quad>& quads, F corner) : _quads(quads), _corner(corner) {}
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, _quads.size() * 4}; }
+
+private:
+    const std::vector<Quad>& _quads;
+    F _corner;
+};
+
+// Builds one vertex stream. Streams are made one at a time, each handed to the mesh before the
+// next: at most one new buffer is alive beside the mesh's old ones, so the allocator reuses the
+// memory it just got back instead of asking the system for fresh pages every frame.
+template <typename T, typename F>
+std::vector<T> Stream(const std::vector<Quad>& quads, F corner) {
+    CornerRange<T, F> range(quads, corner);
+    return std::vector<T>(range.begin(), range.end());
+}
+
+void FillMesh(Batch& b, const Vector3* eye) {
+    State& s = S();
+    std::vector<Quad>& quads = s.quads;
+    quads.clear();
+    quads.reserve(b.quads);
+    for (const ParticleSystem* system : b.systems)
+        ForEachQuad(*system, b.key.sortByDistance ? eye : nullptr, [&](const Quad& q) { quads.push_back(q); });
+    // Farthest first; particles at equal distance keep the order they were met in.
+    if (b.key.sortByDistance)
+        std::stable_sort(quads.begin(), quads.end(), [](const Quad& x, const Quad& y) { return x.distance > y.distance; });
+
     static const Vector2 kCorner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     static const Vector2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (size_t i = 0; i < n; ++i) {
-        const Quad& q = b.quads[i];
-        Vector2 axisY(-q.axisX.y, q.axisX.x);
-        for (size_t k = 0; k < 4; ++k) {
-            size_t v = i * 4 + k;
-            positions[v] = q.centre;
-            Vector2 offset = q.axisX * kCorner[k].x + axisY * kCorner[k].y;
-            corners[v] = Vector3(offset, 0.0f);
-            colors[v] = Vector4(q.color.r, q.color.g, q.color.b, q.color.a);
-            uv[v] = kUv[k];
-        }
-    }
-    b.mesh->SetVertices(positions);
-    b.mesh->SetNormals(corners);
-    b.mesh->SetTangents(colors);
-    b.mesh->SetUV(uv);
+    Mesh& mesh = *b.mesh;
+    mesh.SetVertices(Stream<Vector3>(quads, [](const Quad& q, int) { return q.centre; }));
+    mesh.SetNormals(Stream<Vector3>(quads, [](const Quad& q, int k) {
+        const Vector2 axisY(-q.axisX.y, q.axisX.x);
+        return Vector3(q.axisX * kCorner[k].x + axisY * kCorner[k].y, 0.0f);
+    }));
+    mesh.SetTangents(Stream<Vector4>(quads, [](const Quad& q, int) { return Vector4(q.color.r, q.color.g, q.color.b, q.color.a); }));
+    mesh.SetUV(Stream<Vector2>(quads, [](const Quad&, int k) { return kUv[k]; }));
+    const size_t n = quads.size();
     if (b.meshQuads != n) {
-        std::vector<std::uint32_t> indices(n * 6);
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = s.quadIndices.size() / 6; i < n; ++i) {
             auto base = static_cast<std::uint32_t>(i * 4);
-            const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(i * 6));
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) s.quadIndices.push_back(base + k);
         }
-        b.mesh->SetTriangles(std::move(indices));
+        mesh.SetTriangles(std::vector<std::uint32_t>(s.quadIndices.begin(),
+                                                     s.quadIndices.begin() + static_cast<std::ptrdiff_t>(n * 6)));
         b.meshQuads = n;
     }
 }
@@ -247,8 +313,13 @@ void ParticleSystems::Update(float deltaSeconds) {
 }
 
 void ParticleSystems::BuildBatches() {
+    // Linear in the particles: one pass over the systems groups them (through a hash index),
+    // then each batch's streams are written once, straight in their final size.
     State& s = S();
-    for (Batch& b : s.batches) b.quads.clear();
+    for (Batch& b : s.batches) {
+        b.systems.clear();
+        b.quads = 0;
+    }
     s.stats = {};
     Vector3 eye(0.0f);
     bool eyeKnown = false;
@@ -257,25 +328,29 @@ void ParticleSystems::BuildBatches() {
         if (!system->renderer.enabled || system->ParticleCount() == 0 || !system->IsActiveAndEnabled()) continue;
         auto material = MaterialFor(system->renderer);
         if (!material) continue;
-        bool byDistance = system->renderer.sortMode == ParticleSortMode::Distance;
-        if (byDistance && !eyeKnown) {
+        BatchKey key{material.get(), system->Owner().Layer(), system->renderer.sortingOrder,
+                     system->renderer.sortMode == ParticleSortMode::Distance};
+        if (key.sortByDistance && !eyeKnown) {
             eye = SortingEye();
             eyeKnown = true;
         }
-        CollectQuads(*system, BatchFor(material, system->Owner().Layer(), system->renderer, seen),
-                     byDistance ? &eye : nullptr);
+        Batch& batch = BatchFor(material, key, seen);
+        batch.systems.push_back(system);
+        batch.quads += static_cast<size_t>(system->ParticleCount());
     }
     // Batches unused this frame are dropped; the rest keep their meshes from frame to frame.
-    std::erase_if(s.batches, [](const Batch& b) { return b.quads.empty(); });
+    std::erase_if(s.batches, [](const Batch& b) { return b.systems.empty(); });
     std::sort(s.batches.begin(), s.batches.end(), [](const Batch& a, const Batch& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.key.sortingOrder != b.key.sortingOrder) return a.key.sortingOrder < b.key.sortingOrder;
         int qa = a.material->RenderQueue(), qb = b.material->RenderQueue();
         if (qa != qb) return qa < qb;
         return a.firstSeen < b.firstSeen;
     });
+    s.batchIndex.clear();
+    for (size_t i = 0; i < s.batches.size(); ++i) s.batchIndex.emplace(s.batches[i].key, i);
     for (Batch& b : s.batches) {
-        FillMesh(b);
-        s.stats.quads += b.quads.size();
+        FillMesh(b, eyeKnown ? &eye : nullptr);
+        s.stats.quads += b.quads;
     }
     s.stats.batches = s.batches.size();
 }
@@ -292,7 +367,8 @@ void ParticleSystems::DrawForCamera(const Camera& camera) {
     const std::uint32_t mask = camera.CullingMask();
     bool drew = false;
     for (Batch& b : s.batches) {
-        if (b.layer < 0 || b.layer > 31 || !(mask & (1u << b.layer))) continue;
+        const int layer = b.key.layer;
+        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
         Shader& shader = *b.material->GetShader();
         for (int pass = 0; pass < shader.PassCount(); ++pass)
             if (Graphics::DrawMesh(*b.mesh, 0, *b.material, shader, pass, Matrix4x4(1.0f), context)) {
@@ -316,6 +392,9 @@ ParticleRenderStats ParticleSystems::LastStats() { return S().stats; }
 void ParticleSystems::ReleaseResources() {
     State& s = S();
     s.batches.clear();
+    s.batchIndex.clear();
+    s.quads = {};
+    s.quadIndices = {};
     s.overrides.clear();
     s.defaultMaterial.reset();
     s.defaultTried = false;

@@ -19,6 +19,10 @@
 //   inTexCoord = the corner's texture coordinate, (0, 0) at the lower left
 // Shaders for it live in content/shaders/Particles/ (AlphaBlended, Additive).
 //
+// Cost: building the batches is linear in the systems and particles (a distance-sorted batch adds
+// the sort of its particles): systems find their batch through a hash of what they share, and
+// each vertex stream is written once, at its final size, then handed to the batch's mesh.
+//
 // The particle systems of a process form one set (main thread only), so one runtime at a time
 // should have these systems installed.
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "platform/slicing/MeshCut.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/slicing/FlatIndex.h"
 #include "platform/slicing/PolygonTriangulator.h"
 #include "platform/slicing/SectionLoops.h"
 
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 namespace Engine {
 
@@ -41,6 +41,10 @@ struct PositionKeyHash {
     }
 };
 
+struct EdgeKeyHash {
+    std::size_t operator()(std::uint64_t k) const { return static_cast<std::size_t>(k); }  // FlatIndex mixes
+};
+
 PositionKey KeyOf(const Vector3& p) {
     PositionKey k;
     float x = p.x + 0.0f, y = p.y + 0.0f, z = p.z + 0.0f;
@@ -54,6 +58,14 @@ bool Before(const Vector3& a, const Vector3& b) {
     if (a.x != b.x) return a.x < b.x;
     if (a.y != b.y) return a.y < b.y;
     return a.z < b.z;
+}
+
+// The direction of v at unit length, or v itself when it has none; in double, so that lengths
+// beyond the float range (1e-30, 1e30) do not under- or overflow.
+Vector3 Normalized(const Vector3& v) {
+    glm::dvec3 d(v);
+    double length = glm::length(d);
+    return length > 0.0 && std::isfinite(length) ? Vector3(d / length) : v;
 }
 
 struct Attributes {
@@ -146,7 +158,7 @@ struct CutPoint {
 
 class Cutter {
 public:
-    Cutter(const Mesh& mesh, const Vector3& normal, const std::vector<float>& side, int subMeshes, Attributes attributes)
+    Cutter(const Mesh& mesh, const Vector3& normal, const std::vector<double>& side, int subMeshes, Attributes attributes)
         : lower(mesh, attributes, subMeshes), upper(mesh, attributes, subMeshes), _mesh(mesh), _normal(normal), _side(side), _vertexPoint(side.size(), -1), _attributes(attributes) {}
 
     void SplitTriangle(int subMesh, const std::uint32_t v[3]);
@@ -155,31 +167,32 @@ public:
     Part lower, upper;
 
 private:
-    static int Sign(float s) { return s > 0.0f ? 1 : (s < 0.0f ? -1 : 0); }
+    static int Sign(double s) { return s > 0.0 ? 1 : (s < 0.0 ? -1 : 0); }
+    bool FacesAlongNormal(const std::uint32_t v[3]) const;
     std::uint32_t PointAt(const Vector3& p);
     std::uint32_t PointOf(const Corner& c);
     std::uint32_t CutEdge(std::uint32_t a, std::uint32_t b);
     std::uint32_t In(Part& part, const Corner& c, bool isLower) {
         return c.cut ? (isLower ? _cuts[c.id].lower : _cuts[c.id].upper) : part.Original(c.id);
     }
-    bool OnPlane(const Corner& c) const { return c.cut || _side[c.id] == 0.0f; }
+    bool OnPlane(const Corner& c) const { return c.cut || _side[c.id] == 0.0; }
 
     const Mesh& _mesh;
     Vector3 _normal;
-    const std::vector<float>& _side;
+    const std::vector<double>& _side;
     std::vector<std::int32_t> _vertexPoint;  // section point of an on-plane source vertex
-    std::unordered_map<std::uint64_t, std::uint32_t> _edgeCuts;
+    FlatIndex<std::uint64_t, EdgeKeyHash> _edgeCuts;
     std::vector<CutPoint> _cuts;
-    std::unordered_map<PositionKey, std::uint32_t, PositionKeyHash> _pointIds;
+    FlatIndex<PositionKey, PositionKeyHash> _pointIds;
     std::vector<Vector3> _points;
     std::vector<Segment> _segments;  // along the lower part's faces
     Attributes _attributes;
 };
 
 std::uint32_t Cutter::PointAt(const Vector3& p) {
-    auto [it, added] = _pointIds.try_emplace(KeyOf(p), static_cast<std::uint32_t>(_points.size()));
+    auto [id, added] = _pointIds.TryEmplace(KeyOf(p), static_cast<std::uint32_t>(_points.size()));
     if (added) _points.push_back(p);
-    return it->second;
+    return id;
 }
 
 std::uint32_t Cutter::PointOf(const Corner& c) {
@@ -192,32 +205,25 @@ std::uint32_t Cutter::PointOf(const Corner& c) {
 // The point where the edge a-b crosses the plane, made once per edge and shared by both parts.
 std::uint32_t Cutter::CutEdge(std::uint32_t a, std::uint32_t b) {
     std::uint32_t i = std::min(a, b), j = std::max(a, b);
-    auto [it, added] = _edgeCuts.try_emplace((static_cast<std::uint64_t>(i) << 32) | j, static_cast<std::uint32_t>(_cuts.size()));
-    if (!added) return it->second;
+    auto [id, added] = _edgeCuts.TryEmplace((static_cast<std::uint64_t>(i) << 32) | j, static_cast<std::uint32_t>(_cuts.size()));
+    if (!added) return id;
 
     // The position is computed from the endpoints in a fixed order of their positions, so a
     // face across a seam (other vertex indices, same positions) finds the very same point.
     const auto& pos = _mesh.Vertices();
     bool iFirst = Before(pos[i], pos[j]);
     std::uint32_t f = iFirst ? i : j, s = iFirst ? j : i;
-    float tf = _side[f] / (_side[f] - _side[s]);
-    Vector3 p = pos[f] + (pos[s] - pos[f]) * tf;
-    float t = iFirst ? tf : 1.0f - tf;  // from i towards j
+    double tf = _side[f] / (_side[f] - _side[s]);
+    Vector3 p(glm::dvec3(pos[f]) + (glm::dvec3(pos[s]) - glm::dvec3(pos[f])) * tf);
+    float t = static_cast<float>(iFirst ? tf : 1.0 - tf);  // from i towards j
 
     Vector3 n(0.0f);
     Vector4 tangent(0.0f);
     Vector2 uv(0.0f);
-    if (_attributes.normals) {
-        n = glm::mix(_mesh.Normals()[i], _mesh.Normals()[j], t);
-        float len = glm::length(n);
-        if (len > 0.0f) n /= len;
-    }
+    if (_attributes.normals) n = Normalized(glm::mix(_mesh.Normals()[i], _mesh.Normals()[j], t));
     if (_attributes.tangents) {
         const Vector4 &ti = _mesh.Tangents()[i], &tj = _mesh.Tangents()[j];
-        Vector3 dir = glm::mix(Vector3(ti), Vector3(tj), t);
-        float len = glm::length(dir);
-        if (len > 0.0f) dir /= len;
-        tangent = Vector4(dir, t < 0.5f ? ti.w : tj.w);
+        tangent = Vector4(Normalized(glm::mix(Vector3(ti), Vector3(tj), t)), t < 0.5f ? ti.w : tj.w);
     }
     if (_attributes.uv) uv = glm::mix(_mesh.UV()[i], _mesh.UV()[j], t);
 
@@ -226,13 +232,28 @@ std::uint32_t Cutter::CutEdge(std::uint32_t a, std::uint32_t b) {
     cp.upper = upper.Add(p, n, tangent, uv);
     cp.point = PointAt(p);
     _cuts.push_back(cp);
-    return it->second;
+    return id;
+}
+
+bool Cutter::FacesAlongNormal(const std::uint32_t v[3]) const {
+    const auto& pos = _mesh.Vertices();
+    glm::dvec3 a(pos[v[0]]), b(pos[v[1]]), c(pos[v[2]]);
+    return glm::dot(glm::cross(b - a, c - a), glm::dvec3(_normal)) > 0.0;
 }
 
 void Cutter::SplitTriangle(int subMesh, const std::uint32_t v[3]) {
     int c[3] = {Sign(_side[v[0]]), Sign(_side[v[1]]), Sign(_side[v[2]])};
+    if (c[0] == 0 && c[1] == 0 && c[2] == 0 && FacesAlongNormal(v)) {
+        // Lying in the plane with the material below it: the face closes the lower part there,
+        // and its edges bound the section like those of faces that end on the plane (edges it
+        // shares with such faces cancel).
+        lower.Triangle(subMesh, lower.Original(v[0]), lower.Original(v[1]), lower.Original(v[2]));
+        for (int k = 0; k < 3; ++k) _segments.emplace_back(PointOf({false, v[k]}), PointOf({false, v[(k + 1) % 3]}));
+        return;
+    }
     if (c[0] >= 0 && c[1] >= 0 && c[2] >= 0) {
-        // Above, or lying in the plane (such faces go up and give no outline).
+        // Above, or lying in the plane facing against the normal (material above it) or with
+        // no area: such faces go up and give no outline.
         upper.Triangle(subMesh, upper.Original(v[0]), upper.Original(v[1]), upper.Original(v[2]));
         return;
     }
@@ -270,12 +291,15 @@ void Cutter::Cap(const TextureRegion& region, int capSubMesh) {
     u = glm::normalize(u);
     Vector3 v = glm::cross(u, _normal);
 
+    // Projected in double: float products would merge nearby points and overflow on very
+    // large meshes.
+    const glm::dvec3 du(u), dv(v);
     std::vector<Point2> flat(_points.size());
     double minU = std::numeric_limits<double>::max(), minV = minU, maxU = -minU, maxV = -minU;
     for (const auto& loop : loops) {
         for (std::uint32_t id : loop) {
-            const Vector3& p = _points[id];
-            flat[id] = {static_cast<double>(glm::dot(p, u)), static_cast<double>(glm::dot(p, v))};
+            const glm::dvec3 p(_points[id]);
+            flat[id] = {glm::dot(p, du), glm::dot(p, dv)};
             minU = std::min(minU, flat[id].x);
             maxU = std::max(maxU, flat[id].x);
             minV = std::min(minV, flat[id].y);
@@ -315,22 +339,32 @@ void Cutter::Cap(const TextureRegion& region, int capSubMesh) {
 }  // namespace
 
 std::optional<MeshSlice> SliceMesh(const Mesh& mesh, const Plane& plane, const TextureRegion& region, int capSubMesh) {
-    float length = glm::length(plane.normal);
-    if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(plane.distance)) return std::nullopt;
-    Vector3 normal = plane.normal / length;
-    float distance = plane.distance / length;
+    // Lengths in double: a float length of (1e-30, 0, 0) or of a box 1e20 across would under- or
+    // overflow and refuse a plane or mesh that is perfectly usable.
+    const glm::dvec3 planeNormal(plane.normal);
+    const double length = glm::length(planeNormal);
+    if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(plane.distance)) return std::nullopt;
+    const glm::dvec3 unit = planeNormal / length;
+    const double distance = static_cast<double>(plane.distance) / length;
+    const Vector3 normal(unit);
 
     const auto& positions = mesh.Vertices();
-    float tolerance = 1e-5f * glm::length(mesh.LocalBounds().Size());
-    std::vector<float> side(positions.size());
-    std::size_t below = 0, above = 0;
+    std::vector<double> side(positions.size());
+    glm::dvec3 lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
     for (size_t i = 0; i < positions.size(); ++i) {
-        float s = glm::dot(normal, positions[i]) + distance;
+        const glm::dvec3 p(positions[i]);
+        double s = glm::dot(unit, p) + distance;
         if (!std::isfinite(s)) return std::nullopt;
-        if (std::fabs(s) <= tolerance) s = 0.0f;
-        below += s < 0.0f;
-        above += s > 0.0f;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
         side[i] = s;
+    }
+    const double tolerance = positions.empty() ? 0.0 : 1e-5 * glm::length(hi - lo);
+    std::size_t below = 0, above = 0;
+    for (double& s : side) {
+        if (std::fabs(s) <= tolerance) s = 0.0;
+        below += s < 0.0;
+        above += s > 0.0;
     }
     if (below == 0 || above == 0) return std::nullopt;
 

@@ -4,10 +4,13 @@
 //
 // Sides: a point's side is the sign of normal . p + distance. The upper part is what lies on the
 // side the normal points to, the lower part the other side. Points within a small tolerance of
-// the plane (1e-5 of the mesh's box diagonal) count as on it; triangles lying in the plane go
-// to the upper part. The mesh is cut only when it has vertices strictly on both sides;
-// otherwise (the plane misses it, or only touches it at a vertex, an edge or a face) there is
-// no cut.
+// the plane (1e-5 of the mesh's box diagonal) count as on it. A triangle lying in the plane goes
+// to the part it closes: facing along the normal (material below it) to the lower part, whose
+// cap then covers only the rest of the section; facing against the normal, or of no area, to
+// the upper part. The mesh is cut only when it has vertices strictly on both sides; otherwise
+// (the plane misses it, or only touches it at a vertex, an edge or a face) there is no cut.
+// Lengths and sides are worked in double, so any normal a float holds ((1e-30, 0, 0) and
+// (1e30, 0, 0) alike) and meshes of any size a float holds are cut.
 //
 // Cut faces: triangles crossing the plane are split along it; new vertices sit on the crossed
 // edges, shared by the triangles on both sides of the edge and by the neighbouring triangles,
@@ -24,7 +27,8 @@
 // the end. Attributes the source lacks are left out, except texture coordinates, which every
 // part has (zero on faces whose source had none).
 //
-// Cost: linear in the number of vertices and triangles, plus the triangulation of the section.
+// Cost: linear in the number of vertices and triangles (expected, with hashing), plus the
+// triangulation of the section (about n log n in its points; see PolygonTriangulator.h).
 #include "platform/math/Frustum.h"
 #include "platform/math/Math.h"
 

@@ -10,12 +10,16 @@
 //
 // Output: counter-clockwise triangles over the input indices. Every loop vertex is kept: points
 // in the middle of a straight edge become triangle corners too, so the triangles meet the edges
-// of neighbouring geometry without T-junctions. Degenerate input (repeated points, zero-area
-// spikes, self-touching loops) never loops forever or crashes; where no valid ear is left the
-// remaining polygon is closed as well as it can be.
+// of neighbouring geometry without T-junctions, and neighbouring points at one place (distinct
+// indices, such as two cut points a rounding step apart) are joined by a triangle of no area.
+// Degenerate input (repeated points, zero-area spikes, self-touching loops) never loops forever
+// or crashes; where no valid ear is left the remaining polygon is closed as well as it can be.
 //
-// Cost: about linear in the number of points for the outlines met in practice (each ear test
-// looks only at the non-convex points in a grid around the ear); quadratic at worst.
+// Cost: about n log n in the number of points for the sections met in practice, plates of many
+// holes included: hole owners are found by cell, each hole is bridged through a grid of the
+// edges joined so far (the log is the sort of the holes), and each ear test looks only at the
+// reflex and flat points in the cells under the ear. A long straight run of points that can
+// only be fanned from one corner costs about n^1.5; degenerate rings are quadratic at worst.
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -1,11 +1,16 @@
-// Particle benchmarks without a render device (the simulation and the CPU side of drawing):
-//   BM_Frame200Systems     one whole frame (1/60 s) of a runtime holding 200 looping systems of
-//                          spark-like settings (about 25 live particles each, 5000 in all)
-//   BM_Simulate200Systems  the particle frame system alone on the same scene
-//   BM_Batch200Systems     building the camera-facing quads of that scene into batch meshes
-//   BM_SpawnEveryStep      frames of a game contact: one copy of the sparks template per physics
-//                          step under a manager, each destroying itself when done (steady state)
-// Counter "particles" = live particles in the scene after the frame.
+// Particle benchmarks without a render device (the simulation and the CPU side of drawing). The
+// argument is the number of looping systems of spark-like settings in the scene (about 25 live
+// particles each):
+//   BM_FrameSystems/n     one whole logic frame (1/60 s) of a runtime holding them
+//   BM_FrameAndBatches/n  that frame and then its batches built: the CPU side of a drawn frame
+//                         before any GL call (particle counts change from frame to frame)
+//   BM_SimulateSystems/n  the particle frame system alone on the same scene
+//   BM_BatchSystems/n     building the camera-facing quads of that scene into batch meshes
+//   BM_BatchOwnOrder/n    the same with every system in a sorting order of its own (n batches)
+//   BM_SpawnEveryStep     frames of a game contact: one copy of the sparks template per physics
+//                         step under a manager, each destroying itself when done (steady state)
+// Counter "particles" = live particles in the scene after the frame; "time/particle" = seconds
+// per particle (shown with an SI prefix), which stays flat when the cost is linear.
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/ParticleSystems.h"
 #include "platform/render/RenderAssets.h"
@@ -49,15 +54,17 @@ void SparkLike(ParticleSystem& s) {
     s.emission.rateOverTime = 30.0f;
 }
 
-// 200 systems in a grid, warmed up for 2 s so their particle counts are steady.
-std::unique_ptr<Runtime> TwoHundredSystems() {
+// `count` systems in a grid 20 wide, warmed up for 2 s so their particle counts are steady.
+std::unique_ptr<Runtime> SystemsInAGrid(int count, bool ownSortingOrder = false) {
     Setup();
     auto runtime = std::make_unique<Runtime>();
     ParticleSystems::Install(*runtime);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto go = GameObject::CreateTemplate("Sparks");
         go->GetTransform().SetPosition(Vector3(static_cast<float>(i % 20), static_cast<float>(i / 20), 0.0f));
-        SparkLike(*go->AddComponent<ParticleSystem>());
+        auto system = go->AddComponent<ParticleSystem>();
+        SparkLike(*system);
+        if (ownSortingOrder) system->renderer.sortingOrder = i;
         runtime->AddLive(go);
     }
     runtime->Step(120, kFrame);
@@ -70,27 +77,53 @@ std::int64_t LiveParticles() {
     return n;
 }
 
-void BM_Frame200Systems(benchmark::State& state) {
-    auto runtime = TwoHundredSystems();
+void Report(benchmark::State& state, std::int64_t particles) {
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["time/particle"] = benchmark::Counter(static_cast<double>(particles),
+                                                         benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+
+void BM_FrameSystems(benchmark::State& state) {
+    auto runtime = SystemsInAGrid(static_cast<int>(state.range(0)));
     for (auto _ : state) runtime->RunFrame(kFrame);
-    state.counters["particles"] = static_cast<double>(LiveParticles());
+    Report(state, LiveParticles());
 }
-BENCHMARK(BM_Frame200Systems)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSystems)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_Simulate200Systems(benchmark::State& state) {
-    auto runtime = TwoHundredSystems();
-    for (auto _ : state) ParticleSystems::Update(static_cast<float>(kFrame));
-    state.counters["particles"] = static_cast<double>(LiveParticles());
-}
-BENCHMARK(BM_Simulate200Systems)->Unit(benchmark::kMicrosecond);
-
-void BM_Batch200Systems(benchmark::State& state) {
-    auto runtime = TwoHundredSystems();
-    for (auto _ : state) ParticleSystems::BuildBatches();
-    state.counters["particles"] = static_cast<double>(ParticleSystems::LastStats().quads);
+void BM_FrameAndBatches(benchmark::State& state) {
+    auto runtime = SystemsInAGrid(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        runtime->RunFrame(kFrame);
+        ParticleSystems::BuildBatches();
+    }
+    Report(state, LiveParticles());
     ParticleSystems::ReleaseResources();
 }
-BENCHMARK(BM_Batch200Systems)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAndBatches)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_SimulateSystems(benchmark::State& state) {
+    auto runtime = SystemsInAGrid(static_cast<int>(state.range(0)));
+    for (auto _ : state) ParticleSystems::Update(static_cast<float>(kFrame));
+    Report(state, LiveParticles());
+}
+BENCHMARK(BM_SimulateSystems)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_BatchSystems(benchmark::State& state) {
+    auto runtime = SystemsInAGrid(static_cast<int>(state.range(0)));
+    for (auto _ : state) ParticleSystems::BuildBatches();
+    Report(state, static_cast<std::int64_t>(ParticleSystems::LastStats().quads));
+    ParticleSystems::ReleaseResources();
+}
+BENCHMARK(BM_BatchSystems)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_BatchOwnOrder(benchmark::State& state) {
+    auto runtime = SystemsInAGrid(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) ParticleSystems::BuildBatches();
+    Report(state, static_cast<std::int64_t>(ParticleSystems::LastStats().quads));
+    ParticleSystems::ReleaseResources();
+}
+BENCHMARK(BM_BatchOwnOrder)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SpawnEveryStep(benchmark::State& state) {
     Setup();

@@ -150,6 +150,40 @@ TEST_F(ParticleDraw, ColourAndBlendingReachThePixels) {
     EXPECT_EQ(background, Color(0, 0, 1, 1));
 }
 
+// Where two particles overlap, the batch with the higher sorting order covers whatever order the
+// systems were made in; inside a distance-sorted batch the nearer particle covers.
+TEST_F(ParticleDraw, OverlapsFollowSortingOrderThenDistance) {
+    struct Case {
+        int firstOrder, secondOrder;
+        ParticleSortMode mode;
+        size_t batches;
+        Color seen;  // the first system is red and nearer the camera, the second green
+    } cases[] = {
+        {1, 0, ParticleSortMode::None, 2, Color(1, 0, 0, 1)},
+        {0, 1, ParticleSortMode::None, 2, Color(0, 1, 0, 1)},
+        {0, 0, ParticleSortMode::None, 1, Color(0, 1, 0, 1)},      // one batch, in the order made
+        {0, 0, ParticleSortMode::Distance, 1, Color(1, 0, 0, 1)},  // farthest first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orders " << c.firstOrder << ", " << c.secondOrder);
+        runtime.reset();
+        runtime = std::make_unique<Runtime>();
+        RenderSystem::Install(*runtime);
+        ParticleSystems::Install(*runtime);
+        MakeCamera(Vector3(0, 0, -10), Vector3(0, 0, 0));
+        auto first = MakeStill(Vector3(0, 0, -1), 1, 2.0f, Color(1, 0, 0, 1), "Particles/Chip");
+        auto second = MakeStill(Vector3(0, 0, 1), 1, 2.0f, Color(0, 1, 0, 1), "Particles/Chip");
+        first->renderer.sortingOrder = c.firstOrder;
+        second->renderer.sortingOrder = c.secondOrder;
+        first->renderer.sortMode = second->renderer.sortMode = c.mode;
+        runtime->Step(1);
+        EXPECT_EQ(ParticleSystems::LastStats().batches, c.batches);
+        Color pixel = Screen()->GetPixel(32, 32);
+        EXPECT_NEAR(pixel.r, c.seen.r, 0.02f);
+        EXPECT_NEAR(pixel.g, c.seen.g, 0.02f);
+    }
+}
+
 TEST_F(ParticleDraw, CamerasDrawOnlyTheLayersOfTheirMask) {
     MakeCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), ~(1 << 8));
     auto ps = MakeStill(Vector3(0, 0, 0), 1, 2.0f, Color(1, 1, 1, 1), "Particles/Chip");

@@ -79,6 +79,39 @@ TEST(DegenerateInput, AttributesOfTheWrongLengthAreLeftOut) {
     EXPECT_EQ(slice->lower->Tangents().size(), slice->lower->Vertices().size());
 }
 
+// Plane normals of any length a float holds, and meshes of any size: lengths that would under-
+// or overflow in float (1e-30 squared, 1e20 squared) must not refuse the cut.
+TEST(ExtremeScales, NormalsOfAnyLengthCutTheCubeInHalf) {
+    auto cube = CreatePrimitiveMesh(PrimitiveType::Cube);
+    for (Vector3 normal : {Vector3(1e-30f, 0, 0), Vector3(1e30f, 0, 0), Vector3(0, 3e-38f, 0), Vector3(0, 0, -3e38f),
+                           Vector3(1e-41f, 1e-41f, 0), Vector3(2e38f, 2e38f, 2e38f)}) {
+        SCOPED_TRACE(testing::Message() << "normal " << normal.x << "," << normal.y << "," << normal.z);
+        auto slice = SliceMesh(*cube, Plane(normal, 0.0f));
+        ASSERT_TRUE(slice);
+        EXPECT_EQ(UnmatchedEdges(*slice->lower), 0);
+        EXPECT_EQ(UnmatchedEdges(*slice->upper), 0);
+        EXPECT_NEAR(Volume(*slice->lower), 0.5, 1e-5);
+        EXPECT_NEAR(Volume(*slice->upper), 0.5, 1e-5);
+    }
+}
+
+TEST(ExtremeScales, VeryLargeAndVerySmallMeshesAreCut) {
+    for (float scale : {1e-20f, 1e20f, 1e30f, 1e37f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        auto cube = CreatePrimitiveMesh(PrimitiveType::Cube);
+        std::vector<Vector3> positions = cube->Vertices();
+        for (Vector3& p : positions) p *= scale;
+        cube->SetVertices(positions);
+        double volume = static_cast<double>(scale) * scale * scale;
+        auto slice = SliceMesh(*cube, Plane::FromNormalAndPoint(Vector3(0.2f, 1, 0.1f), Vector3(0, 0.1f * scale, 0)));
+        ASSERT_TRUE(slice);
+        EXPECT_EQ(UnmatchedEdges(*slice->lower), 0);
+        EXPECT_EQ(UnmatchedEdges(*slice->upper), 0);
+        EXPECT_NEAR(Volume(*slice->lower) + Volume(*slice->upper), volume, 1e-5 * volume);
+        EXPECT_NEAR(Volume(*slice->lower), 0.6 * volume, 1e-5 * volume) << "the tilt leaves the volume below alike";
+    }
+}
+
 // Random planes through a sphere and a torus: every cut part closed, consistent and complete.
 TEST(RandomPlanes, InvariantsHoldForEveryCut) {
     std::mt19937 random(12345);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -162,6 +163,112 @@ TEST(Triangulator, RandomStarsWithHolesAreCoveredExactlyOnce) {
         EXPECT_NEAR(TotalArea(pts, tris, &clockwise), expected, 1e-9 * expected) << "round " << round;
         EXPECT_EQ(clockwise, 0) << "round " << round;
         EXPECT_EQ(tris.size(), static_cast<size_t>(corners + 4 * holes - 2 + 2 * holes)) << "round " << round;
+    }
+}
+
+TEST(Triangulator, NeighboursAtOnePlaceBothStayCorners) {
+    // Point 4 is a second point where point 1 is (two cut points that rounding put together):
+    // a triangle of no area keeps it, so the cap shares every outline point with the cut faces.
+    std::vector<Point2> pts = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1, 0}};
+    auto tris = TriangulatePolygons(pts, {{0, 1, 4, 2, 3}});
+    std::vector<int> uses(pts.size(), 0);
+    double area = 0.0;
+    for (const Triangle& t : tris) {
+        for (std::uint32_t i : t) ++uses[i];
+        double a = ((pts[t[1]].x - pts[t[0]].x) * (pts[t[2]].y - pts[t[0]].y) -
+                    (pts[t[1]].y - pts[t[0]].y) * (pts[t[2]].x - pts[t[0]].x)) / 2.0;
+        EXPECT_GE(a, 0.0);
+        area += a;
+    }
+    EXPECT_NEAR(area, 1.0, 1e-12);
+    for (size_t i = 0; i < pts.size(); ++i) EXPECT_GT(uses[i], 0) << "point " << i;
+}
+
+// Large sections of many loops: the spatial look-ups (hole owners, bridges, ear tests) must
+// find what a search of everything would.
+struct BigSection {
+    const char* name;
+    std::vector<Point2> points;
+    std::vector<std::vector<std::uint32_t>> loops;
+    int outlines = 0, holes = 0;
+
+    // An axis-aligned square loop with `perSide` points on each side, counter-clockwise
+    // (an outline) or clockwise (a hole).
+    void Square(double x0, double y0, double size, int perSide, bool hole) {
+        std::vector<std::uint32_t> loop;
+        const double corners[4][2] = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+        for (int side = 0; side < 4; ++side)
+            for (int k = 0; k < perSide; ++k) {
+                const double* a = corners[side];
+                const double* b = corners[(side + 1) % 4];
+                double f = static_cast<double>(k) / perSide;
+                loop.push_back(static_cast<std::uint32_t>(points.size()));
+                points.push_back({a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f});
+            }
+        if (hole) std::reverse(loop.begin(), loop.end());
+        loops.push_back(loop);
+        ++(hole ? holes : outlines);
+    }
+};
+
+BigSection Plate(const char* name, int side, double jitter) {
+    BigSection s{name, {}, {}};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> offset(-jitter, jitter);
+    s.Square(0, 0, side, side, false);
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) s.Square(x + 0.3 + offset(random), y + 0.3 + offset(random), 0.4, 1, true);
+    return s;
+}
+
+std::vector<BigSection> BigSections() {
+    std::vector<BigSection> all;
+    all.push_back(Plate("PlateOfHolesInRows", 40, 0.0));
+    all.push_back(Plate("PlateOfJitteredHoles", 40, 0.25));
+    BigSection comb{"CombOfLongTeeth", {}, {}};
+    std::vector<std::uint32_t> outline;
+    auto add = [&](double x, double y) {
+        outline.push_back(static_cast<std::uint32_t>(comb.points.size()));
+        comb.points.push_back({x, y});
+    };
+    add(0, 0);
+    add(2000, 0);
+    for (int t = 1999; t >= 0; --t) {
+        add(t + 0.75, 2);
+        add(t + 0.75, 12);
+        add(t + 0.25, 12);
+        add(t + 0.25, 2);
+    }
+    comb.loops.push_back(outline);
+    comb.outlines = 1;
+    all.push_back(comb);
+    BigSection pieces{"ManyPiecesEachWithAHole", {}, {}};
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y) {
+            pieces.Square(x * 1.5, y * 1.5, 1.0, 2, false);
+            pieces.Square(x * 1.5 + 0.25, y * 1.5 + 0.25, 0.5, 1, true);
+        }
+    all.push_back(pieces);
+    BigSection nested{"IslandsInHolesTwentyDeep", {}, {}};
+    for (int ring = 0; ring < 40; ++ring) nested.Square(ring, ring, 200.0 - 2 * ring, 5, ring % 2 == 1);
+    all.push_back(nested);
+    return all;
+}
+
+TEST(Triangulator, BigSectionsAreCoveredExactlyOnceUsingEveryPoint) {
+    for (const BigSection& s : BigSections()) {
+        SCOPED_TRACE(s.name);
+        double expected = 0.0;
+        for (const auto& loop : s.loops) expected += SignedArea2(s.points, loop) / 2.0;
+        auto tris = TriangulatePolygons(s.points, s.loops);
+        int clockwise = 0;
+        EXPECT_NEAR(TotalArea(s.points, tris, &clockwise), expected, 1e-9 * expected);
+        EXPECT_EQ(clockwise, 0);
+        EXPECT_EQ(tris.size(), s.points.size() + 2 * static_cast<size_t>(s.holes) - 2 * static_cast<size_t>(s.outlines));
+        std::vector<bool> used(s.points.size(), false);
+        for (const Triangle& t : tris)
+            for (std::uint32_t i : t) used[i] = true;
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "points left out";
     }
 }
 
