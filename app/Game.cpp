@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Signals.h"
-#include "app/demo/HookLogger.h"
+#include "app/demos/HookLogger.h"
 #include "core/config/ConfigManager.h"
 #include "core/utils/UtilsTypes.h"
 #include "gameplay/GameplayTypes.h"
@@ -15,7 +15,7 @@
 #include "platform/io/Resources.h"
 #include "platform/particles/ParticleSystems.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/demo/PhysicsDemo.h"
+#include "app/demos/PhysicsDemo.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderResources.h"
 #include "platform/render/RenderSystem.h"
@@ -27,7 +27,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/demo/DemoComponents.h"
+#include "app/demos/UIDemo.h"
 
 #include <chrono>
 #include <filesystem>

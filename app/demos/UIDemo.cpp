@@ -1,4 +1,4 @@
-#include "platform/ui/demo/DemoComponents.h"
+#include "app/demos/UIDemo.h"
 
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Texture.h"

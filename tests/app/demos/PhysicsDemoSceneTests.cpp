@@ -1,9 +1,9 @@
 // The demo scene: a box pushed into a turning cylinder reports its contacts, and the ring is
 // sliced at its first frame (logic only, no graphics device).
-#include "PhysicsHarness.h"
+#include "tests/platform/physics/PhysicsHarness.h"
 
 #include "platform/base/Log.h"
-#include "platform/physics/demo/PhysicsDemo.h"
+#include "app/demos/PhysicsDemo.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderResources.h"
 #include "platform/scene/SceneBuilder.h"

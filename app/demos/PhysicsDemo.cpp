@@ -1,4 +1,4 @@
-#include "platform/physics/demo/PhysicsDemo.h"
+#include "app/demos/PhysicsDemo.h"
 
 #include "platform/render/Primitives.h"
 

@@ -18,7 +18,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/demo/DemoComponents.h"
+#include "app/demos/UIDemo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/demo/HookLogger.h"
+#include "app/demos/HookLogger.h"
 
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
