@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 
 using namespace Engine;
 using SceneTest::Harness;
@@ -19,6 +20,7 @@ struct BadContent {
     const char* json;
     const char* message;  // a fragment of the error, from the file name on
 };
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.json; }
 
 std::string SceneError(const nlohmann::json& doc, const ProjectSettings& settings) {
     try {

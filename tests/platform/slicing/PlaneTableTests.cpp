@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace SliceTest {
 namespace {
@@ -21,6 +22,7 @@ struct PlaneCase {
     bool cuts;
     double lowerVolume;  // of the unit cube centred at the origin; < 0: not checked
 };
+void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.name; }
 
 Plane Through(const Vector3& normal, const Vector3& point) { return Plane::FromNormalAndPoint(normal, point); }
 
