@@ -163,6 +163,7 @@ TEST(ContentFiles, ReadingNamesTheFileAndTheLine) {
         {"{\"kind\": \"scene\",\n \"objects\": [{\"position\": [1e400, 0, 0]}]}", ": line 2: the number 1e400 is out of range"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         std::ofstream(file) << c.json;
         try {
             SceneBuilder::ReadFile(file);
@@ -221,6 +222,7 @@ TEST(ProjectSettingsFile, BadMembersAndSenselessStepsAreErrors) {
         {R"([1, 2])", "p.json: expected an object"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
         try {
             ProjectSettings::FromJsonText(c.json, "p.json");
             ADD_FAILURE() << "no error: " << c.json;
