@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 
 using namespace Core::Utils::BigIntegerExtensions;
 
@@ -19,6 +21,7 @@ struct MultiplyCase {
     double right;
     const char* expected;
 };
+void PrintTo(const MultiplyCase& c, std::ostream* os) { *os << c.left << " x " << c.right << " -> " << c.expected; }
 class MultiplyByDoubleCases : public ::testing::TestWithParam<MultiplyCase> {};
 TEST_P(MultiplyByDoubleCases, FourDecimalMultiplierAndTruncatingDivision) {
     const MultiplyCase& c = GetParam();
@@ -56,6 +59,7 @@ struct SqrtCase {
     const char* n;
     const char* root;
 };
+void PrintTo(const SqrtCase& c, std::ostream* os) { *os << "sqrt " << c.n << " -> " << c.root; }
 class SqrtCases : public ::testing::TestWithParam<SqrtCase> {};
 TEST_P(SqrtCases, FloorOfTheRealRoot) { EXPECT_EQ(Sqrt(Big(GetParam().n)), Big(GetParam().root)) << GetParam().n; }
 INSTANTIATE_TEST_SUITE_P(
@@ -98,6 +102,8 @@ struct ReadableCase {
     const char* n;
     const char* text;
 };
+// Quoted: every text ends in a blank.
+void PrintTo(const ReadableCase& c, std::ostream* os) { *os << c.n << " -> " << std::quoted(c.text); }
 class ReadableCases : public ::testing::TestWithParam<ReadableCase> {};
 TEST_P(ReadableCases, BlanksEveryThirdPositionFromTheEnd) {
     EXPECT_EQ(ToReadableString(Big(GetParam().n)), GetParam().text);

@@ -1,10 +1,14 @@
 #include "core/utils/StringExtensions.h"
 
 #include "platform/base/Errors.h"
+#include "tests/support/ShortestNumber.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <iomanip>
+#include <ostream>
 #include <string>
 
 using namespace Core::Utils::StringExtensions;
@@ -29,6 +33,7 @@ struct IntMoney {
     int value;
     const char* expected;
 };
+void PrintTo(const IntMoney& c, std::ostream* os) { *os << c.value << " -> " << std::quoted(c.expected); }
 class ToCurrency : public ::testing::TestWithParam<IntMoney> {};
 TEST_P(ToCurrency, GroupedIntegerWithNoBreakSpaces) {
     EXPECT_EQ(ToCurrencyString(GetParam().value), Nbsp(GetParam().expected));
@@ -42,6 +47,9 @@ struct FloatMoney {
     float value;
     const char* expected;
 };
+void PrintTo(const FloatMoney& c, std::ostream* os) {
+    *os << Testing::Shortest(c.value) << " -> " << std::quoted(c.expected);
+}
 class FloatToCurrency : public ::testing::TestWithParam<FloatMoney> {};
 TEST_P(FloatToCurrency, FixedPointTwoDecimals) {
     EXPECT_EQ(FloatToCurrencyString(GetParam().value), GetParam().expected);
@@ -76,6 +84,17 @@ struct NumericCase {
     const char* text;
     bool numeric;
 };
+// Bytes outside printable ASCII print as \xNN: some of the texts are broken UTF-8 on purpose.
+void PrintTo(const NumericCase& c, std::ostream* os) {
+    *os << '"';
+    for (const char* p = c.text; *p != '\0'; ++p) {
+        auto byte = static_cast<unsigned char>(*p);
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        *os << (byte >= 0x20 && byte < 0x7F ? std::string(1, *p) : std::string(escaped));
+    }
+    *os << (c.numeric ? "\" is numeric" : "\" is not numeric");
+}
 class IsNumericText : public ::testing::TestWithParam<NumericCase> {};
 TEST_P(IsNumericText, EveryCodePointIsADecimalDigit) {
     EXPECT_EQ(IsNumeric(std::string_view(GetParam().text)), GetParam().numeric) << GetParam().text;

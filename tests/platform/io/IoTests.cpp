@@ -419,6 +419,7 @@ TEST(JsonText, BadTextNamesTheSourceAndTheLine) {
         {"{\n" + nested(kMaxJsonDepth, "{\"a\": ", "}") + "}", "c.json: line 2: the JSON nests deeper than 1000 levels"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);  // the texts run to 100000 characters
         try {
             JsonReader::Parse(c.text, "c.json");
             ADD_FAILURE() << "no error: " << c.text.substr(0, 40);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 using namespace Engine;
 using ParticleTest::Harness;
@@ -114,6 +115,7 @@ struct BadField {
     const char* fields;
     const char* message;
 };
+void PrintTo(const BadField& c, std::ostream* os) { *os << c.fields; }
 
 class ParticleBadContent : public ::testing::TestWithParam<BadField> {};
 

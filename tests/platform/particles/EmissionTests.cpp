@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using namespace Engine;
@@ -21,6 +22,7 @@ struct EmissionCase {
     double seconds;
     int expected;
 };
+void PrintTo(const EmissionCase& c, std::ostream* os) { *os << c.name; }
 
 class Emission : public ::testing::TestWithParam<EmissionCase> {};
 
@@ -136,6 +138,9 @@ struct StepCase {
     float frame;
     int steps;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << "a frame of " << c.frame << " s in " << c.steps << (c.steps == 1 ? " step" : " steps");
+}
 
 class StepCap : public ::testing::TestWithParam<StepCase> {};
 

@@ -121,6 +121,8 @@ TEST_F(ParticleDraw, QuadsFaceTheCameraFromAnySide) {
         runtime = std::make_unique<Runtime>();
         RenderSystem::Install(*runtime);
         ParticleSystems::Install(*runtime);
+        SCOPED_TRACE(testing::Message() << "camera at " << view.position.x << ", " << view.position.y << ", "
+                                        << view.position.z);
         MakeCamera(view.position, view.euler);
         MakeStill(Vector3(0, 0, 0), 1, 2.0f, Color(1, 1, 1, 1), "Particles/Chip");
         runtime->Step(1);
@@ -165,7 +167,8 @@ TEST_F(ParticleDraw, OverlapsFollowSortingOrderThenDistance) {
         {0, 0, ParticleSortMode::Distance, 1, Color(1, 0, 0, 1)},  // farthest first
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "orders " << c.firstOrder << ", " << c.secondOrder);
+        SCOPED_TRACE(testing::Message() << "orders " << c.firstOrder << ", " << c.secondOrder << ", "
+                                        << (c.mode == ParticleSortMode::Distance ? "sorted by distance" : "unsorted"));
         runtime.reset();
         runtime = std::make_unique<Runtime>();
         RenderSystem::Install(*runtime);

@@ -4,6 +4,7 @@
 #include "platform/render/Primitives.h"
 
 #include <functional>
+#include <ostream>
 
 namespace PhysicsTest {
 namespace {
@@ -19,6 +20,7 @@ struct BoundsCase {
     Vector3 expectedCenter;
     Vector3 expectedSize;
 };
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr float kHalfSqrt2 = 0.70710678f;
 

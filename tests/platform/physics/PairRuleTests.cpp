@@ -5,6 +5,8 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
 
+#include <ostream>
+
 namespace PhysicsTest {
 namespace {
 
@@ -20,6 +22,7 @@ struct PairCase {
     bool secondBody;
     bool touches;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 // Both shapes are centred 0.6 apart on x; each reaches 0.5 from its centre, so they overlap.
 std::shared_ptr<GameObject> Make(const std::string& name, Kind kind, bool body, float x) {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 
 using namespace Engine;
 using SceneTest::Harness;
@@ -19,6 +20,7 @@ struct BadContent {
     const char* json;
     const char* message;  // a fragment of the error, from the file name on
 };
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.json; }
 
 std::string SceneError(const nlohmann::json& doc, const ProjectSettings& settings) {
     try {
@@ -161,6 +163,7 @@ TEST(ContentFiles, ReadingNamesTheFileAndTheLine) {
         {"{\"kind\": \"scene\",\n \"objects\": [{\"position\": [1e400, 0, 0]}]}", ": line 2: the number 1e400 is out of range"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         std::ofstream(file) << c.json;
         try {
             SceneBuilder::ReadFile(file);
@@ -219,6 +222,7 @@ TEST(ProjectSettingsFile, BadMembersAndSenselessStepsAreErrors) {
         {R"([1, 2])", "p.json: expected an object"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
         try {
             ProjectSettings::FromJsonText(c.json, "p.json");
             ADD_FAILURE() << "no error: " << c.json;

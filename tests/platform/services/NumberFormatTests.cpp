@@ -1,10 +1,14 @@
 #include "platform/services/NumberFormat.h"
 
+#include "tests/support/ShortestNumber.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <string>
 
 using Engine::NumberFormat;
@@ -31,6 +35,9 @@ struct FloatCase {
     const char* format;
     const char* expected;
 };
+void PrintTo(const FloatCase& c, std::ostream* os) {
+    *os << c.culture << " " << Testing::Shortest(c.value) << " as " << c.format << " -> " << std::quoted(c.expected);
+}
 
 class FloatFormats : public ::testing::TestWithParam<FloatCase> {};
 
@@ -74,6 +81,9 @@ struct DoubleCase {
     const char* format;
     const char* expected;
 };
+void PrintTo(const DoubleCase& c, std::ostream* os) {
+    *os << c.culture << " " << Testing::Shortest(c.value) << " as " << c.format << " -> " << std::quoted(c.expected);
+}
 
 class DoubleFormats : public ::testing::TestWithParam<DoubleCase> {};
 
@@ -100,6 +110,9 @@ struct IntegerCase {
     const char* format;
     const char* expected;
 };
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << c.culture << " " << c.value << " as " << c.format << " -> " << std::quoted(c.expected);
+}
 
 class IntegerFormats : public ::testing::TestWithParam<IntegerCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <vector>
 
 using Engine::Random;
@@ -42,6 +43,9 @@ struct RangeCase {
     int min, max;
     int expected;  // the first draw after seeding with 0 (raw output 1900725526)
 };
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "Range(" << c.min << ", " << c.max << ") -> " << c.expected;
+}
 
 class RandomIntRange : public ::testing::TestWithParam<RangeCase> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace SliceTest {
 namespace {
@@ -21,6 +22,7 @@ struct PlaneCase {
     bool cuts;
     double lowerVolume;  // of the unit cube centred at the origin; < 0: not checked
 };
+void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.name; }
 
 Plane Through(const Vector3& normal, const Vector3& point) { return Plane::FromNormalAndPoint(normal, point); }
 
@@ -204,10 +206,13 @@ TEST(CutShapes, TorusAcrossAndAlongItsRing) {
     auto torus = Torus(2.0f, 0.5f, 64, 32);
     double volume = Volume(*torus);
     struct Case {
+        const char* name;
         Plane plane;
         Vector3 up;
-    } cases[] = {{Plane(Vector3(0, 1, 0), 0.0f), Vector3(0, 1, 0)}, {Plane(Vector3(1, 0, 0), 0.0f), Vector3(1, 0, 0)}};
+    } cases[] = {{"across the ring", Plane(Vector3(0, 1, 0), 0.0f), Vector3(0, 1, 0)},
+                 {"along the ring", Plane(Vector3(1, 0, 0), 0.0f), Vector3(1, 0, 0)}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto slice = SliceMesh(*torus, c.plane);
         ASSERT_TRUE(slice);
         EXPECT_EQ(UnmatchedEdges(*slice->lower), 0);

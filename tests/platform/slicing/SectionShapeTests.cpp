@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 
 namespace SliceTest {
@@ -22,6 +23,7 @@ struct ShapeCase {
     const char* name;
     std::vector<const char*> picture;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class SectionShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace SliceTest {
 namespace {
 
@@ -57,6 +59,7 @@ struct WorldCase {
     Vector3 euler, scale, planeNormal;
     double lowerVolume;  // in the mesh's own units
 };
+void PrintTo(const WorldCase& c, std::ostream* os) { *os << c.name; }
 
 class SlicerPlaneTest : public SlicerObjectTest, public ::testing::WithParamInterface<WorldCase> {};
 

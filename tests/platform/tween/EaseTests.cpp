@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using Engine::Ease;
@@ -28,6 +30,9 @@ struct Point {
     float t;
     float expected;
 };
+void PrintTo(const Point& p, std::ostream* os) {
+    *os << Engine::EaseName(p.ease) << " at " << p.t << " -> " << p.expected;
+}
 
 class EaseAtKnownPoints : public ::testing::TestWithParam<Point> {};
 
