@@ -95,6 +95,7 @@ Device::Device() {
 }
 
 Device::~Device() {
+    DropFrameFences();
     DestroyScreen();
     glDeleteBuffers(1, &_quadBuffer);
     glDeleteVertexArrays(1, &_quadArray);
