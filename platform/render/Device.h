@@ -120,6 +120,7 @@ public:
 
     // Counters since the device was made, for benchmarks and tests.
     std::uint64_t DrawCount() const { return _drawCount; }
+    std::uint64_t FramesEnded() const { return _framesEnded; }
 
 private:
     void CreateScreen(int width, int height);
@@ -133,6 +134,7 @@ private:
     bool _esShaders = true;  // the context accepts GLSL ES 3.00 as written
     std::uint64_t _generation = 0;
     std::uint64_t _drawCount = 0;
+    std::uint64_t _framesEnded = 0;
     std::uint32_t _screenColor = 0;
     TargetHandles _screen;
     int _screenWidth = 0, _screenHeight = 0;

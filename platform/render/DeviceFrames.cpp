@@ -6,6 +6,7 @@
 namespace Engine {
 
 void Device::EndFrame() {
+    ++_framesEnded;
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     // Sends the frame on its way now, so it is drawn while the next one is built.
     glFlush();

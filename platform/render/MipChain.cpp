@@ -27,15 +27,16 @@ Layout LayoutOf(PixelFormat format) {
     return {4, false, false};
 }
 
-// sRGB bytes as linear light, and back by search over the midpoints between neighbouring codes
-// (a power function per channel would cost more than the whole GPU path it replaces).
+// sRGB bytes as linear light, and back by a search over the linear values where the encoded
+// value rounds up to the next code: the same as encoding and rounding, without a power function
+// per channel (which would cost more than the GPU path this replaces).
 struct SrgbTables {
     std::array<float, 256> toLinear{};
     std::array<float, 255> midpoints{};
     SrgbTables() {
         for (int i = 0; i < 256; ++i) toLinear[static_cast<size_t>(i)] = SrgbToLinear(static_cast<float>(i) / 255.0f);
         for (int i = 0; i < 255; ++i)
-            midpoints[static_cast<size_t>(i)] = 0.5f * (toLinear[static_cast<size_t>(i)] + toLinear[static_cast<size_t>(i) + 1]);
+            midpoints[static_cast<size_t>(i)] = SrgbToLinear((static_cast<float>(i) + 0.5f) / 255.0f);
     }
     std::uint8_t Encode(float linear) const {
         return static_cast<std::uint8_t>(std::upper_bound(midpoints.begin(), midpoints.end(), linear) - midpoints.begin());
