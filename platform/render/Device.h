@@ -126,8 +126,8 @@ private:
     void CreateScreen(int width, int height);
     void DestroyScreen();
     std::string VersionHeader() const;
-    // Waits for the oldest ended frame's fence; false when it did not signal within the limit.
-    bool WaitOldestFrame();
+    // Waits for the oldest ended frame's fence (up to the limit) and drops it.
+    void WaitOldestFrame();
     void DropFrameFences();
 
     DeviceInfo _info;

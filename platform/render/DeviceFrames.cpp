@@ -15,18 +15,17 @@ void Device::EndFrame() {
     while (_frameFences.size() > 1) WaitOldestFrame();
 }
 
-bool Device::WaitOldestFrame() {
+void Device::WaitOldestFrame() {
     auto fence = static_cast<GLsync>(_frameFences.front());
     _frameFences.pop_front();
     const GLuint64 limit = static_cast<GLuint64>(kFrameWaitLimitMs) * 1000000u;
     GLenum result = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, limit);
     glDeleteSync(fence);
-    if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED) return true;
+    if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED) return;
     if (result == GL_TIMEOUT_EXPIRED)
         Log::Warning("Device: a frame was not drawn within {} ms; going on without waiting for it", kFrameWaitLimitMs);
     else
         Log::Warning("Device: waiting for a frame failed (0x{:x}); going on without waiting for it", glGetError());
-    return false;
 }
 
 int Device::FramesInFlight() {

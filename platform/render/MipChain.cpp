@@ -48,27 +48,29 @@ const SrgbTables& Srgb() {
     return tables;
 }
 
-// Source texels covered by destination texel `i` of `out` along an axis of `in` texels, with
-// the share of each: an area-weighted box.
-struct Tap {
-    int first = 0, last = 0;
-    float firstWeight = 1.0f, lastWeight = 1.0f, middleWeight = 1.0f;
+// The source texels that destination texel `i` covers along an axis of `in` texels (`out` in
+// the level below), each with the share of the texel's area it gives: an area-weighted box.
+// Halving gives at most three source texels per destination texel (three to one).
+struct Taps {
+    int first = 0, count = 0;
+    float weight[3] = {0.0f, 0.0f, 0.0f};
 };
 
-Tap Footprint(int i, int in, int out) {
+std::vector<Taps> Footprints(int in, int out) {
+    std::vector<Taps> taps(static_cast<size_t>(out));
     const double scale = static_cast<double>(in) / out;
-    const double lo = i * scale, hi = (i + 1) * scale;
-    Tap t;
-    t.first = static_cast<int>(std::floor(lo));
-    t.last = std::min(in - 1, static_cast<int>(std::ceil(hi)) - 1);
-    const auto norm = static_cast<float>(1.0 / scale);
-    t.middleWeight = norm;
-    t.firstWeight = static_cast<float>((std::min(hi, t.first + 1.0) - lo) / scale);
-    t.lastWeight = t.last == t.first ? t.firstWeight : static_cast<float>((hi - t.last) / scale);
-    return t;
+    for (int i = 0; i < out; ++i) {
+        const double lo = i * scale, hi = (i + 1) * scale;
+        Taps& t = taps[static_cast<size_t>(i)];
+        t.first = static_cast<int>(std::floor(lo));
+        for (int s = t.first; s < in && s < hi && t.count < 3; ++s) {
+            const double covered = std::min(hi, s + 1.0) - std::max(lo, static_cast<double>(s));
+            if (covered > 1e-9) t.weight[t.count] = static_cast<float>(covered / scale);
+            ++t.count;
+        }
+    }
+    return taps;
 }
-
-float Weight(const Tap& t, int s) { return s == t.first ? t.firstWeight : s == t.last ? t.lastWeight : t.middleWeight; }
 
 }  // namespace
 
@@ -89,39 +91,64 @@ std::vector<std::uint8_t> NextMipLevel(const std::uint8_t* pixels, int width, in
     const int outW = std::max(1, width / 2), outH = std::max(1, height / 2);
     const auto channels = static_cast<size_t>(layout.channels);
     const SrgbTables* srgb = layout.srgb ? &Srgb() : nullptr;
+    const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    const auto ow = static_cast<size_t>(outW), oh = static_cast<size_t>(outH);
 
-    auto read = [&](int x, int y, size_t c) -> float {
-        size_t index = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * channels + c;
-        if (layout.floats) {
-            float f;
-            std::memcpy(&f, pixels + index * sizeof(float), sizeof f);
-            return f;
-        }
-        std::uint8_t b = pixels[index];
-        return srgb && c < 3 ? srgb->toLinear[b] : static_cast<float>(b);
-    };
-
-    std::vector<Tap> columns(static_cast<size_t>(outW));
-    for (int x = 0; x < outW; ++x) columns[static_cast<size_t>(x)] = Footprint(x, width, outW);
-    const size_t texels = static_cast<size_t>(outW) * static_cast<size_t>(outH);
-    std::vector<std::uint8_t> out(texels * channels * (layout.floats ? sizeof(float) : 1));
-    for (int y = 0; y < outH; ++y) {
-        const Tap row = Footprint(y, height, outH);
-        for (int x = 0; x < outW; ++x) {
-            const Tap& column = columns[static_cast<size_t>(x)];
-            for (size_t c = 0; c < channels; ++c) {
-                float sum = 0.0f;
-                for (int sy = row.first; sy <= row.last; ++sy) {
-                    float across = 0.0f;
-                    for (int sx = column.first; sx <= column.last; ++sx) across += Weight(column, sx) * read(sx, sy, c);
-                    sum += Weight(row, sy) * across;
+    if (!layout.floats && !srgb && width % 2 == 0 && height % 2 == 0) {
+        // The common case, exact halving of stored bytes: 2 x 2 texels, rounded to nearest.
+        std::vector<std::uint8_t> out(ow * oh * channels);
+        for (size_t y = 0; y < oh; ++y) {
+            const std::uint8_t* low = pixels + 2 * y * w * channels;
+            const std::uint8_t* high = low + w * channels;
+            std::uint8_t* to = &out[y * ow * channels];
+            for (size_t x = 0; x < ow; ++x)
+                for (size_t c = 0; c < channels; ++c) {
+                    const size_t a = 2 * x * channels + c, b = a + channels;
+                    to[x * channels + c] = static_cast<std::uint8_t>((low[a] + low[b] + high[a] + high[b] + 2) / 4);
                 }
-                size_t index = (static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) * channels + c;
-                if (layout.floats) std::memcpy(out.data() + index * sizeof(float), &sum, sizeof sum);
-                else if (srgb && c < 3) out[index] = srgb->Encode(sum);
-                else out[index] = static_cast<std::uint8_t>(std::clamp(sum + 0.5f, 0.0f, 255.0f));
+        }
+        return out;
+    }
+    // Separable: the source as floats (linear light for sRGB colour), filtered across, then down.
+    std::vector<float> source(w * h * channels);
+    if (layout.floats) {
+        std::memcpy(source.data(), pixels, source.size() * sizeof(float));
+    } else {
+        for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<float>(pixels[i]);
+        if (srgb)
+            for (size_t i = 0; i < source.size(); i += channels)
+                for (size_t c = 0; c < 3; ++c) source[i + c] = srgb->toLinear[pixels[i + c]];
+    }
+    const std::vector<Taps> across = Footprints(width, outW), down = Footprints(height, outH);
+    std::vector<float> rows(ow * h * channels, 0.0f);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < ow; ++x) {
+            const Taps& t = across[x];
+            float* to = &rows[(y * ow + x) * channels];
+            for (int k = 0; k < t.count; ++k) {
+                const float* from = &source[(y * w + static_cast<size_t>(t.first + k)) * channels];
+                for (size_t c = 0; c < channels; ++c) to[c] += t.weight[k] * from[c];
             }
         }
+    std::vector<float> level(ow * oh * channels, 0.0f);
+    for (size_t y = 0; y < oh; ++y) {
+        const Taps& t = down[y];
+        for (int k = 0; k < t.count; ++k) {
+            const float* from = &rows[static_cast<size_t>(t.first + k) * ow * channels];
+            float* to = &level[y * ow * channels];
+            for (size_t i = 0; i < ow * channels; ++i) to[i] += t.weight[k] * from[i];
+        }
+    }
+
+    std::vector<std::uint8_t> out(level.size() * (layout.floats ? sizeof(float) : 1));
+    if (layout.floats) {
+        std::memcpy(out.data(), level.data(), out.size());
+    } else {
+        for (size_t i = 0; i < level.size(); ++i)
+            out[i] = static_cast<std::uint8_t>(std::clamp(level[i] + 0.5f, 0.0f, 255.0f));
+        if (srgb)
+            for (size_t i = 0; i < level.size(); i += channels)
+                for (size_t c = 0; c < 3; ++c) out[i + c] = srgb->Encode(level[i + c]);
     }
     return out;
 }
