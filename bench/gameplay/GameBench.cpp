@@ -7,7 +7,7 @@
 // The frame benchmarks report p50_ms, p99_ms, max_ms (level loads included), levels (levels
 // started during the run) and rss_mb (resident memory, VmRSS, at the end); rss_first_level_mb is
 // the resident size once the second level has started, so rss_mb - rss_first_level_mb is the
-// growth over the run.
+// growth over the run. first_frame_ms is the game's first frame (start-up), kept apart.
 //
 // Environment:
 //   GRINDER_BENCH_FRAMES=N    frames per frame benchmark (default 2000), e.g. 10000 for the
@@ -96,8 +96,12 @@ void PlayFrames(benchmark::State& state, bool drawn) {
         state.SkipWithError("no render device");
         return;
     }
-    game->Frame();  // the first scene's first frame: outside the figures, like a splash screen
+    // The first scene's first frame builds everything the game shares between levels: it is
+    // reported on its own (first_frame_ms), like a splash screen, not among the frames.
+    auto first = std::chrono::steady_clock::now();
+    game->Frame();
     device->Finish();
+    state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(levels ? 0 : frames));
     std::shared_ptr<GameController> controller = Controller(*game);
