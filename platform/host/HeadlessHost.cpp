@@ -1,5 +1,7 @@
 // The headless host: an OpenGL ES 3.0 context on EGL without any surface. Mesa's surfaceless
 // platform needs no display server; the default display would fail on machines without X.
+// Nothing presents, so nothing would throttle: EndFrame lets the device fence the frame and wait
+// for the one before it, as a double-buffered swap chain would.
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/host/Host.h"
@@ -43,7 +45,7 @@ public:
 
     HostKind Kind() const override { return HostKind::Headless; }
     bool BeginFrame() override { return true; }
-    void EndFrame() override {}
+    void EndFrame() override { GetDevice().EndFrame(); }
     void Resize(int width, int height) override { SetSize(width, height); }
 
 private:

@@ -7,7 +7,10 @@
 // that the window host copies to its window when it presents.
 //
 // Use on the main thread only. A frame is BeginFrame (poll input; false = the user closed the
-// window), the frame's work, EndFrame (present).
+// window), the frame's work, EndFrame (present). EndFrame keeps time in both kinds: it returns
+// once the frame before has been drawn (Device::EndFrame), so at most one frame is queued while
+// the next is built; a window without vsync (asked for, not available) is also capped at the
+// display's refresh rate.
 #include "platform/math/Math.h"
 #include "platform/math/PointerInput.h"
 
@@ -43,7 +46,7 @@ public:
     virtual HostKind Kind() const = 0;
     // Polls the OS; returns false once the user asked to close the window.
     virtual bool BeginFrame() = 0;
-    // Presents the frame (window); nothing to do headless.
+    // Presents the frame (window) and waits until the frame before it has been drawn.
     virtual void EndFrame() = 0;
 
     // The screen size in pixels (the drawable size of a window; follows resizing).

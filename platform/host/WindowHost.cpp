@@ -1,13 +1,22 @@
 // The window host: an SDL2 window with an OpenGL ES 3.0 context, or GL 3.3 core where the driver
 // offers no ES context. Mouse and touch become pointer events in screen pixels, (0,0) at the
 // lower left.
+//
+// Presenting: the screen is copied to the window and swapped; the device then fences the frame
+// and waits for the one before (as the headless host does), so frames never pile up in the
+// driver. Where vsync was asked for but the driver cannot give it, the frame rate is capped at
+// the display's refresh rate (60 Hz when unknown) instead.
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
+#include "platform/host/FrameCap.h"
 #include "platform/host/Host.h"
 #include "platform/render/Device.h"
 #include "platform/render/RenderTexture.h"
 
 #include <SDL.h>
+
+#include <optional>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -28,8 +37,13 @@ public:
             Teardown();
             throw Error("SDL: cannot create an OpenGL ES 3.0 or GL 3.3 core context (" + error + ")");
         }
-        if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-            Log::Warning("SDL: vsync is not available ({})", SDL_GetError());
+        bool swapSet = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0;
+        if (options.vsync && (!swapSet || SDL_GL_GetSwapInterval() == 0)) {
+            _cap.emplace(RefreshRate());
+            Log::Warning("SDL: vsync is not available ({}); capping the frame rate at {:.0f} Hz",
+                         swapSet ? "the swap interval stays 0" : SDL_GetError(),
+                         1.0 / std::chrono::duration<double>(_cap->Interval()).count());
+        }
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(_window, &w, &h);
         try {
@@ -59,6 +73,8 @@ public:
     void EndFrame() override {
         GetDevice().PresentToDefault(Width(), Height());
         SDL_GL_SwapWindow(_window);
+        GetDevice().EndFrame();
+        if (_cap) std::this_thread::sleep_for(_cap->Delay(FrameCap::Clock::now()));
     }
 
     void Resize(int width, int height) override {
@@ -85,6 +101,12 @@ private:
         }
         SDL_GL_MakeCurrent(_window, _context);
         return true;
+    }
+
+    double RefreshRate() const {
+        SDL_DisplayMode mode{};
+        if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+        return 60.0;
     }
 
     // Drawable pixels per window unit (above 1 on high-density displays).
@@ -143,6 +165,7 @@ private:
     bool _sdlStarted = false;
     bool _quit = false;
     bool _mouseDown = false;
+    std::optional<FrameCap> _cap;  // only where vsync was asked for and is not available
 };
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
 #include "platform/render/DeviceGL.h"
+#include "platform/render/MipChain.h"
 
-#include <atomic>
+#include <algorithm>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -95,6 +97,7 @@ Device::Device() {
 }
 
 Device::~Device() {
+    DropFrameFences();
     DestroyScreen();
     glDeleteBuffers(1, &_quadBuffer);
     glDeleteVertexArrays(1, &_quadArray);
@@ -110,9 +113,8 @@ std::uint64_t Device::CurrentGeneration() { return g_generation; }
 std::uint32_t Device::CreateTexture(int width, int height, PixelFormat format, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
-    UploadTexture(id, width, height, format, nullptr, false);
+    UploadTexture(id, width, height, format, nullptr, mipmaps);
     SetSampler(id, TextureWrapMode::Clamp, TextureWrapMode::Clamp, FilterMode::Bilinear, mipmaps);
-    if (mipmaps) GenerateMips(id);
     return id;
 }
 
@@ -121,11 +123,23 @@ void Device::UploadTexture(std::uint32_t texture, int width, int height, PixelFo
     gl::GLFormat f = gl::Describe(format);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, width, height, 0, f.format, f.type, pixels);
-    if (mipmaps) {
-        // The chain is built up to the maximum level, so open it before generating.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps) return;
+    // The chain is built here, not by glGenerateMipmap (see MipChain.h); without pixels the
+    // levels are only allocated, so that the texture is complete.
+    std::vector<std::uint8_t> above, level;
+    const auto* source = static_cast<const std::uint8_t*>(pixels);
+    const int levels = MipLevelCount(width, height);
+    for (int i = 1; i < levels; ++i) {
+        if (source) {
+            level = NextMipLevel(source, width, height, format);
+            above.swap(level);
+            source = above.data();
+        }
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, i, f.internalFormat, width, height, 0, f.format, f.type, source);
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
 }
 
 void Device::SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,

@@ -10,10 +10,23 @@
 //
 // Engine objects keep the generation of the device that made their GPU objects and release them
 // only while that device is current; objects that outlive the device just drop their handles.
+//
+// Frames in flight. GL calls only queue work; a software rasteriser (llvmpipe) or a GPU draws it
+// later. Nothing but a swap chain stops a program from queueing frame after frame, and queued
+// work holds its memory and is paid for all at once in a long stall. The host therefore ends
+// every frame with EndFrame, which behaves as a double-buffered swap chain:
+//   EndFrame           marks the end of the frame's commands with a fence, sends them to the GPU
+//                      and waits until the frame before it has been drawn; at most one ended
+//                      frame is then still being drawn while the next one is built
+//   FramesInFlight     ended frames whose drawing has not finished (0 or 1 after EndFrame)
+//   Finish             waits for everything, so FramesInFlight is 0 after it
+//   a wait that lasts longer than kFrameWaitLimitMs is given up with a warning (a lost or hung
+//   GPU must not hang the game; the frame goes on unthrottled)
 #include "platform/math/Color.h"
 #include "platform/render/GpuTypes.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace Engine {
@@ -99,19 +112,29 @@ public:
 
     // Waits until the GPU has done all work sent so far (benchmarks, timing).
     void Finish();
+    // Ends a frame (see the table at the top): fences it and waits for the frame before it.
+    void EndFrame();
+    // Ended frames still being drawn.
+    int FramesInFlight();
+    static constexpr int kFrameWaitLimitMs = 10000;
 
     // Counters since the device was made, for benchmarks and tests.
     std::uint64_t DrawCount() const { return _drawCount; }
+    std::uint64_t FramesEnded() const { return _framesEnded; }
 
 private:
     void CreateScreen(int width, int height);
     void DestroyScreen();
     std::string VersionHeader() const;
+    // Waits for the oldest ended frame's fence (up to the limit) and drops it.
+    void WaitOldestFrame();
+    void DropFrameFences();
 
     DeviceInfo _info;
     bool _esShaders = true;  // the context accepts GLSL ES 3.00 as written
     std::uint64_t _generation = 0;
     std::uint64_t _drawCount = 0;
+    std::uint64_t _framesEnded = 0;
     std::uint32_t _screenColor = 0;
     TargetHandles _screen;
     int _screenWidth = 0, _screenHeight = 0;
@@ -119,6 +142,7 @@ private:
     std::uint32_t _boundFramebuffer = 0;
     RenderState _state;
     bool _stateKnown = false;
+    std::deque<void*> _frameFences;  // sync objects of ended frames, oldest first
 };
 
 }  // namespace Engine

@@ -152,8 +152,6 @@ void Device::DrawTriangles(const MeshHandles& mesh, std::uint32_t firstIndex, st
     ++_drawCount;
 }
 
-void Device::Finish() { glFinish(); }
-
 void Device::DrawFullscreenQuad() {
     glBindVertexArray(_quadArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

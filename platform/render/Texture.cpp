@@ -192,7 +192,10 @@ PixelFormat Texture2D::GpuFormat() const {
 void Texture2D::Upload() {
     Device* device = Device::Current();
     if (!device) return;
-    if (!HasLiveGpuTexture()) AdoptGpuTexture(device->CreateTexture(_width, _height, GpuFormat(), false));
+    // Fresh storage for every upload: refilling a texture that queued draws still sample makes
+    // the driver wait for them (llvmpipe waits for all queued drawing). The old texture is
+    // released at once; the driver keeps it until those draws are done.
+    AdoptGpuTexture(device->CreateTexture(_width, _height, GpuFormat(), false));
     device->UploadTexture(GpuId(), _width, _height, GpuFormat(), _data.data(), _mipChain);
     MarkSamplerDirty();
     SyncSampler(_format, _mipChain);

@@ -69,7 +69,9 @@ private:
 };
 
 // A 2D texture that keeps a CPU copy of its pixels (always readable). Formats: RGBA8, RGB8,
-// RGBA32F, RG16F (CPU copy in floats). The GPU copy follows the CPU copy on Apply.
+// RGBA32F, RG16F (CPU copy in floats). The GPU copy follows the CPU copy on Apply, each time in
+// a new GPU texture (GpuTexture changes), so draws already queued keep the pixels they were
+// given and nothing waits for them; the mip chain is built on the CPU (MipChain.h).
 class Texture2D : public Texture {
 public:
     // `linear` marks data that is not colour (no sRGB decoding in the linear colour space).

@@ -100,6 +100,27 @@ TEST(HeadlessHost, ResourcesOutlivingTheDeviceAreSafe) {
     EXPECT_TRUE(fresh->IsCreated());
 }
 
+TEST(HeadlessHost, EndFrameLeavesAtMostOneFrameBeingDrawn) {
+    // Frames far heavier to draw than to issue: unthrottled, they would queue up in the driver.
+    HostOptions options;
+    options.width = 540;
+    options.height = 960;
+    auto host = Host::Create(options, true);
+    Device& device = host->GetDevice();
+    auto image = std::make_shared<Texture2D>(256, 256, PixelFormat::RGBA8, false);
+    image->Apply();
+    const std::uint64_t ended = device.FramesEnded();
+    for (int frame = 0; frame < 12; ++frame) {
+        ASSERT_TRUE(host->BeginFrame());
+        for (int blit = 0; blit < 40; ++blit) Graphics::Blit(image, nullptr);
+        host->EndFrame();
+        EXPECT_LE(device.FramesInFlight(), 1) << "frame " << frame;
+    }
+    EXPECT_EQ(device.FramesEnded() - ended, 12u) << "every EndFrame of the host ends a device frame";
+    device.Finish();
+    EXPECT_EQ(device.FramesInFlight(), 0);
+}
+
 // Runs only where a display exists (for example under xvfb-run).
 TEST(WindowHost, OpensAWindowAndPresentsTheScreen) {
     if (!Host::DisplayAvailable()) GTEST_SKIP() << "no display";

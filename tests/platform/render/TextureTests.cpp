@@ -245,5 +245,25 @@ TEST_F(ReadBackTest, TheGpuCopyChangesOnlyOnApply) {
     RenderTexture::ReleaseTemporary(target);
 }
 
+TEST_F(ReadBackTest, DrawsQueuedBeforeAnApplyKeepThePixelsTheyWereGiven) {
+    // Nothing is read back in between, so the first blit may still be waiting to be drawn when
+    // the texture gets its new pixels.
+    auto tex = std::make_shared<Texture2D>(64, 64, PixelFormat::RGBA8, true);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, Color(1, 0, 0, 1));
+    tex->Apply();
+    auto before = RenderTexture::GetTemporary(64, 64);
+    auto after = RenderTexture::GetTemporary(64, 64);
+    Graphics::Blit(tex, before);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, Color(0, 0, 1, 1));
+    tex->Apply();
+    Graphics::Blit(tex, after);
+    EXPECT_EQ(Testing::ReadBack(before)->GetPixel(30, 30), Color(1, 0, 0, 1));
+    EXPECT_EQ(Testing::ReadBack(after)->GetPixel(30, 30), Color(0, 0, 1, 1));
+    RenderTexture::ReleaseTemporary(before);
+    RenderTexture::ReleaseTemporary(after);
+}
+
 }  // namespace
 }  // namespace Engine
