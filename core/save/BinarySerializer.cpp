@@ -3,7 +3,6 @@
 #include "core/save/DataSaver.h"
 #include "core/save/Wallet.h"
 
-#include <map>
 #include <unordered_map>
 
 namespace Core {
@@ -45,16 +44,24 @@ Engine::Nrbf::StoredDataStorage BinarySerializer::ToStored(const DataStorage::Da
     return stored;
 }
 
-std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(const Engine::Nrbf::StoredDataStorage& stored) {
+namespace {
+
+// One object per stored container, however often it is listed (null for a null container). Take:
+// whether a DataSaver may take the stored entries over rather than copy them.
+template <bool Take, typename Stored>
+std::shared_ptr<DataStorage::DataStorage> Convert(Stored& stored) {
     auto storage = std::make_shared<DataStorage::DataStorage>();
-    std::map<const void*, std::shared_ptr<ISaveObject>> seen;
+    std::unordered_map<const void*, std::shared_ptr<ISaveObject>> seen;
     for (const auto& c : stored.containers) {
         std::shared_ptr<ISaveObject> object;
-        if (auto saver = std::get_if<std::shared_ptr<Engine::Nrbf::StoredDataSaver>>(&c)) {
+        if (auto saver = std::get_if<std::shared_ptr<Engine::Nrbf::StoredDataSaver>>(&c); saver && *saver) {
             auto& slot = seen[saver->get()];
-            if (!slot) slot = DataSaver::FromStored(**saver);
+            if (!slot) {
+                if constexpr (Take) slot = DataSaver::FromStored(std::move(**saver));
+                else slot = DataSaver::FromStored(**saver);
+            }
             object = slot;
-        } else if (auto wallet = std::get_if<std::shared_ptr<Engine::Nrbf::StoredWallet>>(&c)) {
+        } else if (auto wallet = std::get_if<std::shared_ptr<Engine::Nrbf::StoredWallet>>(&c); wallet && *wallet) {
             auto& slot = seen[wallet->get()];
             if (!slot) {
                 const Wallet::WalletKeyInfo* key = Wallet::FindWalletKey((*wallet)->currencyType);
@@ -66,6 +73,16 @@ std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(const Eng
         storage->containers.push_back(object);
     }
     return storage;
+}
+
+}  // namespace
+
+std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(const Engine::Nrbf::StoredDataStorage& stored) {
+    return Convert<false>(stored);
+}
+
+std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(Engine::Nrbf::StoredDataStorage&& stored) {
+    return Convert<true>(stored);
 }
 
 std::vector<std::uint8_t> BinarySerializer::Serialize(const DataStorage::DataStorage& storage) {

@@ -22,6 +22,8 @@ public:
     // Conversions to and from the typed graph; a container listed twice stays one object.
     static Engine::Nrbf::StoredDataStorage ToStored(const DataStorage::DataStorage& storage);
     static std::shared_ptr<DataStorage::DataStorage> FromStored(const Engine::Nrbf::StoredDataStorage& stored);
+    // The same, taking the stores' entries over instead of copying them (what Deserialize does).
+    static std::shared_ptr<DataStorage::DataStorage> FromStored(Engine::Nrbf::StoredDataStorage&& stored);
 
     // The allow-list for the current registrations (wallet keys and save enums).
     static Engine::Nrbf::SaveSchema Schema();

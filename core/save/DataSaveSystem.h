@@ -8,7 +8,8 @@
 // change under the worker), then a worker encodes it and writes the image to a temporary file in
 // the same folder, flushes it and renames it over "data". A crash leaves the old or the new file, whole. While a
 // write runs, a further Save updates the storage but writes nothing; a failed write is logged and
-// leaves the previous file as it was.
+// leaves the previous file as it was. A storage too large for Load to read back (the reader's limits)
+// is such a failure: nothing is written, and the error says which limit.
 //
 // A file that Load could not read is never written over unread: the next write first keeps it as
 // "data.corrupt-<UTC time>" (a warning names both paths). When no copy can be made, the write does

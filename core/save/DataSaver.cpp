@@ -5,16 +5,9 @@ namespace Core {
 void DataSaver::PutData(const std::string& key, SaveValue value) { _data.Put(key, std::move(value)); }
 
 void DataSaver::RemoveData(const std::string& key) {
-    auto& entries = _data.entries;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->first == key) {
-            entries.erase(it);
-            // The dictionary the file describes has had a removal: its counters no longer follow
-            // from the inserts alone.
-            _data.layout.reset();
-            return;
-        }
-    }
+    // The dictionary the file describes has had a removal: its counters no longer follow from the
+    // inserts alone.
+    if (_data.entries.Remove(key)) _data.layout.reset();
 }
 
 Engine::Nrbf::StoredContainer DataSaver::ToStored() const {
@@ -25,6 +18,12 @@ Engine::Nrbf::StoredContainer DataSaver::ToStored() const {
 std::shared_ptr<DataSaver> DataSaver::FromStored(const Engine::Nrbf::StoredDataSaver& stored) {
     auto saver = std::make_shared<DataSaver>();
     saver->_data = stored;
+    return saver;
+}
+
+std::shared_ptr<DataSaver> DataSaver::FromStored(Engine::Nrbf::StoredDataSaver&& stored) {
+    auto saver = std::make_shared<DataSaver>();
+    saver->_data = std::move(stored);
     return saver;
 }
 

@@ -93,7 +93,7 @@ public:
         PutData(key, text != nullptr ? SaveValue(std::string(text)) : SaveValue(std::monostate{}));
     }
     void PutData(const std::string& key, std::nullptr_t) { PutData(key, SaveValue(std::monostate{})); }
-    // An absent key is no error.
+    // An absent key is no error. Later entries move up a place (linear in the entries).
     void RemoveData(const std::string& key);
     bool HasData(const std::string& key) const { return _data.Find(key) != nullptr; }
 
@@ -106,10 +106,12 @@ public:
     std::shared_ptr<ISaveObject> GetInstance() override { return shared_from_this(); }
     Engine::Nrbf::StoredContainer ToStored() const override;
     static std::shared_ptr<DataSaver> FromStored(const Engine::Nrbf::StoredDataSaver& stored);
+    static std::shared_ptr<DataSaver> FromStored(Engine::Nrbf::StoredDataSaver&& stored);  // takes the entries over
     size_t Count() const { return _data.entries.size(); }
 
 private:
-    // Insertion order is kept: the save file lists entries in the order they were added.
+    // Insertion order is kept (the save file lists entries in the order they were added), with a hash
+    // index over the keys: PutData, GetData and HasData take constant time at any size.
     Engine::Nrbf::StoredDataSaver _data;
 };
 

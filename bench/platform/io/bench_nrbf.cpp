@@ -1,5 +1,7 @@
-// Save-file speed: a DataSaver of 10 000 entries and a wallet of 50 currencies, written (encode + write)
-// and read (read + decode), as the save system does on a worker thread and at start-up.
+// Save-file speed: a DataSaver of 10 000 (and 100 000) entries and a wallet of 50 currencies, written
+// and read as the save system does on a worker thread and at start-up (WriteDataStorage and
+// ReadDataStorage, which go straight between the typed graph and the bytes), and the phases of the
+// general way through the value model that ReadDataStorage falls back on for streams laid out otherwise.
 #include "platform/io/nrbf/SaveGraph.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +24,6 @@ const SaveSchema& Schema() {
 // Mixed values, as a game stores them: numbers, flags, strings, dates.
 StoredDataStorage SaverStorage(int count) {
     auto saver = std::make_shared<StoredDataSaver>();
-    saver->entries.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         SaveValue value;
         switch (i % 5) {
@@ -32,7 +33,7 @@ StoredDataStorage SaverStorage(int count) {
             case 3: value = (i % 2) == 0; break;
             default: value = DateTime{637504311678900000 + i, DateTimeKind::Utc}; break;
         }
-        saver->entries.emplace_back("key_" + std::to_string(i), std::move(value));
+        saver->Put("key_" + std::to_string(i), std::move(value));
     }
     StoredDataStorage storage;
     storage.containers = {saver};
@@ -68,12 +69,12 @@ void Read(benchmark::State& state, const StoredDataStorage& storage) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
 }
 
-void BM_WriteDataSaver10k(benchmark::State& state) { Write(state, SaverStorage(10000)); }
-void BM_ReadDataSaver10k(benchmark::State& state) { Read(state, SaverStorage(10000)); }
+void BM_WriteDataSaver(benchmark::State& state) { Write(state, SaverStorage(static_cast<int>(state.range(0)))); }
+void BM_ReadDataSaver(benchmark::State& state) { Read(state, SaverStorage(static_cast<int>(state.range(0)))); }
 void BM_WriteWallet50(benchmark::State& state) { Write(state, WalletStorage(50)); }
 void BM_ReadWallet50(benchmark::State& state) { Read(state, WalletStorage(50)); }
 
-// The phases of the 10 000-entry case on their own: typed -> graph, graph -> bytes, bytes -> graph,
+// The general way's phases for the 10 000-entry case: typed -> graph, graph -> bytes, bytes -> graph,
 // graph -> typed.
 void BM_EncodeOnly10k(benchmark::State& state) {
     const StoredDataStorage storage = SaverStorage(10000);
@@ -109,8 +110,8 @@ void BM_DecodeOnly10k(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WriteDataSaver10k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDataSaver10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDataSaver)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDataSaver)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteWallet50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadWallet50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeOnly10k)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 #pragma once
-// Typed mirrors of the save file's object graph and their conversion to and from the value model:
+// Typed mirrors of the save file's object graph, and their conversion to and from the file's bytes:
 //
 //   Core.DataStorage.DataStorage { List<object> containers }
 //     containers: Core.DataSaver { Dictionary<string, object> _data }
@@ -14,9 +14,25 @@
 //
 // Encoding lays the graph out the way the .NET collections serialise themselves (List's _items array
 // sized by capacity, Dictionary's Version/Comparer/HashSize/KeyValuePairs, one shared comparer per key
-// type, one shared empty _items array), so that Write() gives the bytes the .NET formatter gives; that
+// type, one shared empty _items array), so that the bytes are those the .NET formatter gives; that
 // includes the System.DateTime declaration when the first pair written holds a DateTime (see Writer.h).
+//
+// | call                     | how                                                                   |
+// |--------------------------|-----------------------------------------------------------------------|
+// | WriteDataStorage         | straight from the typed graph to bytes in one pass, linear in the     |
+// |                          | entries; the bytes are Write(EncodeDataStorage(...)) exactly. A       |
+// |                          | stream that a load would refuse for its size is not written (throws)  |
+// | ReadDataStorage          | ReadDataStorageDirect; for a stream laid out otherwise (another       |
+// |                          | writer's choices) or broken, Read + DecodeDataStorage, whose result   |
+// |                          | or error (with its offset) is the answer                              |
+// | ReadDataStorageDirect    | bytes straight into the typed graph, linear, for streams laid out as  |
+// |                          | written here (ids, record order, class records byte for byte); absent |
+// |                          | for any other. What it returns, Read + DecodeDataStorage return too   |
+// | Encode/DecodeDataStorage | the typed graph to and from the value model (tools, tests, and the    |
+// |                          | general way above)                                                    |
 #include "platform/io/nrbf/Reader.h"
+#include "platform/io/nrbf/SaveValue.h"
+#include "platform/io/nrbf/SaverEntries.h"
 #include "platform/io/nrbf/Writer.h"
 
 #include <memory>
@@ -37,16 +53,6 @@ struct SaveEnumType {
     std::vector<int64_t> definedValues;               // when not empty, other values are rejected on reading
 };
 
-struct EnumValue {
-    std::string typeName;  // full name of a registered enum
-    int64_t value = 0;     // the underlying integer; UInt64 values above INT64_MAX keep their bit pattern
-    bool operator==(const EnumValue&) const = default;
-};
-
-// A value stored in a DataSaver: null, a boxed primitive, a string or a boxed enum.
-using SaveValue = std::variant<std::monostate, bool, uint8_t, char16_t, Decimal, double, int16_t, int32_t, int64_t,
-                               int8_t, float, TimeSpan, DateTime, uint16_t, uint32_t, uint64_t, std::string, EnumValue>;
-
 // Counters of a .NET Dictionary that its serialised form carries. Left absent, they are those of a
 // dictionary built by inserts only (Version = count, HashSize from the runtime's prime growth).
 struct DictionaryLayout {
@@ -63,12 +69,12 @@ struct ListLayout {
 };
 
 struct StoredDataSaver {
-    std::vector<std::pair<std::string, SaveValue>> entries;  // insertion order; keys unique
+    SaverEntries entries;  // insertion order, indexed by key
     std::optional<DictionaryLayout> layout;
 
-    const SaveValue* Find(std::string_view key) const;
+    const SaveValue* Find(std::string_view key) const { return entries.Find(key); }
     // Overwrites the value of an existing key in place, else appends.
-    void Put(std::string key, SaveValue value);
+    void Put(std::string key, SaveValue value) { entries.Put(std::move(key), std::move(value)); }
 };
 
 struct WalletEntry {
@@ -124,10 +130,16 @@ StoredDataStorage DecodeDataStorage(const Graph& graph, const SaveSchema& schema
 // layout smaller than its contents, an enum value outside its underlying type).
 Graph EncodeDataStorage(const StoredDataStorage& storage, const SaveSchema& schema);
 
-// Read + Decode, and Encode + Write.
+// The bytes of a save file and back (see the table at the top). Reading throws what Read and
+// DecodeDataStorage throw; writing throws what EncodeDataStorage and Write throw, and NrbfWriteError for
+// a stream that reading with `load` would refuse for its size (bytes, records, objects, array elements,
+// the longest string): such a file would be written and never read again.
 StoredDataStorage ReadDataStorage(std::span<const uint8_t> bytes, const SaveSchema& schema,
                                   const ReaderSettings& settings = {});
-std::vector<uint8_t> WriteDataStorage(const StoredDataStorage& storage, const SaveSchema& schema);
+std::optional<StoredDataStorage> ReadDataStorageDirect(std::span<const uint8_t> bytes, const SaveSchema& schema,
+                                                       const ReaderSettings& settings = {});
+std::vector<uint8_t> WriteDataStorage(const StoredDataStorage& storage, const SaveSchema& schema,
+                                      const ReaderSettings& load = {});
 
 // The .NET collections' growth: List capacity after count Adds to a new list, and Dictionary bucket
 // count after count inserts into a new dictionary (0 for none).

@@ -209,13 +209,13 @@ private:
         auto saver = std::make_shared<StoredDataSaver>();
         saver->layout = layout;
         if (pairs == nullptr) return saver;
-        std::set<std::string_view> keys;
+        saver->entries.reserve(pairs->elements.size());
         for (const Value& element : pairs->elements) {
             const ClassNode& pair = ExpectClass(element, *pairs, *_layouts.stringPair, "a DataSaver entry");
             const StringNode* key = pair.Member(Members::Key)->String();
             if (key == nullptr) Fail(pair, "a DataSaver entry has a null key");
-            if (!keys.insert(key->value).second) Fail(pair, "the DataSaver key '{}' occurs twice", key->value);
-            saver->entries.emplace_back(key->value, SaveValueOf(*pair.Member(Members::PairValue), pair, key->value));
+            if (saver->entries.Find(key->value) != nullptr) Fail(pair, "the DataSaver key '{}' occurs twice", key->value);
+            saver->entries.Add(key->value, SaveValueOf(*pair.Member(Members::PairValue), pair, key->value));
         }
         return saver;
     }
@@ -276,12 +276,6 @@ private:
 
 StoredDataStorage DecodeDataStorage(const Graph& graph, const SaveSchema& schema) {
     return Decoder(schema).Storage(graph);
-}
-
-StoredDataStorage ReadDataStorage(std::span<const uint8_t> bytes, const SaveSchema& schema,
-                                  const ReaderSettings& settings) {
-    const ReadResult result = Read(bytes, settings);
-    return DecodeDataStorage(result.graph, schema);
 }
 
 }  // namespace Engine::Nrbf

@@ -1,4 +1,5 @@
-// Typed save graph -> value model, laid out as the .NET collections serialise themselves.
+// Typed save graph -> value model, laid out as the .NET collections serialise themselves. Writing the
+// graph gives what WriteDataStorage writes straight from the typed graph (SaveStreamWrite.cpp).
 #include "platform/io/nrbf/SaveLayouts.h"
 
 #include <fmt/format.h>
@@ -189,11 +190,6 @@ private:
 
 Graph EncodeDataStorage(const StoredDataStorage& storage, const SaveSchema& schema) {
     return Encoder(schema).Storage(storage);
-}
-
-std::vector<uint8_t> WriteDataStorage(const StoredDataStorage& storage, const SaveSchema& schema) {
-    const Graph graph = EncodeDataStorage(storage, schema);
-    return Write(*graph.root);
 }
 
 }  // namespace Engine::Nrbf

@@ -169,22 +169,6 @@ const SaveEnumType* SaveSchema::FindEnum(std::string_view fullName) const {
     return nullptr;
 }
 
-const SaveValue* StoredDataSaver::Find(std::string_view key) const {
-    for (const auto& [k, v] : entries)
-        if (k == key) return &v;
-    return nullptr;
-}
-
-void StoredDataSaver::Put(std::string key, SaveValue value) {
-    for (auto& [k, v] : entries) {
-        if (k == key) {
-            v = std::move(value);
-            return;
-        }
-    }
-    entries.emplace_back(std::move(key), std::move(value));
-}
-
 const float* StoredWallet::Find(int64_t currency) const {
     for (const WalletEntry& entry : entries)
         if (entry.currency == currency) return &entry.amount;

@@ -37,6 +37,16 @@ size_t DecodeUtf8(const uint8_t* text, size_t size, size_t i, uint32_t& codePoin
 bool IsValidUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     for (size_t i = 0; i < text.size();) {
+        // Most text of a save file is ASCII: eight bytes at a time while it is.
+        uint64_t word;
+        if (text.size() - i >= 8 && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
         uint32_t codePoint;
         const size_t length = DecodeUtf8(bytes, text.size(), i, codePoint);
         if (length == 0) return false;
@@ -45,9 +55,8 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-void ByteReader::Need(size_t count, const char* what) const {
-    if (Remaining() < count)
-        Fail(_offset, fmt::format("{} needs {} bytes but the stream ends after {}", what, count, Remaining()));
+void ByteReader::FailNeed(size_t count, const char* what) const {
+    Fail(_offset, fmt::format("{} needs {} bytes but the stream ends after {}", what, count, Remaining()));
 }
 
 uint32_t ByteReader::VarLength(const char* what) {
@@ -64,13 +73,17 @@ uint32_t ByteReader::VarLength(const char* what) {
 
 std::string ByteReader::Lps(size_t maxBytes, const char* what) {
     const size_t start = _offset;
-    const uint32_t length = VarLength(what);
+    // Most strings are shorter than 128 bytes: a one-byte prefix.
+    const uint32_t length = _offset < _data.size() && _data[_offset] < 0x80 ? _data[_offset++] : VarLength(what);
     if (length > maxBytes)
         Fail(start, fmt::format("{} declares {} bytes, more than the limit of {}", what, length, maxBytes));
     if (length > Remaining())
         Fail(start, fmt::format("{} declares {} bytes but only {} are left", what, length, Remaining()));
-    std::string text(reinterpret_cast<const char*>(_data.data() + _offset), length);
-    if (!IsValidUtf8(text)) Fail(_offset, fmt::format("{} is not valid UTF-8", what));
+    const uint8_t* bytes = _data.data() + _offset;
+    uint8_t high = 0;  // most strings are ASCII, which needs no decoding to be valid
+    for (size_t i = 0; i < length; ++i) high |= bytes[i];
+    std::string text(reinterpret_cast<const char*>(bytes), length);
+    if (high >= 0x80 && !IsValidUtf8(text)) Fail(_offset, fmt::format("{} is not valid UTF-8", what));
     _offset += length;
     return text;
 }
@@ -95,40 +108,27 @@ uint32_t ByteReader::CodePoint(const char* what) {
     return codePoint;
 }
 
-PrimitiveValue ByteReader::Primitive(PrimitiveType type, size_t maxStringBytes) {
+bool ByteReader::Boolean() {
     const size_t start = _offset;
-    switch (type) {
-        case PrimitiveType::Boolean: {
-            const uint8_t byte = U8("Boolean");
-            if (byte > 1) Fail(start, fmt::format("Boolean byte is {}, expected 0 or 1", byte));
-            return byte == 1;
-        }
-        case PrimitiveType::Byte: return Fixed<uint8_t>("Byte");
-        case PrimitiveType::Char: return Char("Char");
-        case PrimitiveType::Decimal: {
-            const std::string text = Lps(maxStringBytes, "Decimal");
-            auto value = Decimal::Parse(text);
-            if (!value) Fail(start, fmt::format("Decimal text '{}' is not a decimal number", text));
-            return *value;
-        }
-        case PrimitiveType::Double: return Fixed<double>("Double");
-        case PrimitiveType::Int16: return Fixed<int16_t>("Int16");
-        case PrimitiveType::Int32: return Fixed<int32_t>("Int32");
-        case PrimitiveType::Int64: return Fixed<int64_t>("Int64");
-        case PrimitiveType::SByte: return Fixed<int8_t>("SByte");
-        case PrimitiveType::Single: return Fixed<float>("Single");
-        case PrimitiveType::TimeSpan: return TimeSpan{Fixed<int64_t>("TimeSpan")};
-        case PrimitiveType::DateTime: {
-            const uint64_t word = Fixed<uint64_t>("DateTime");
-            auto value = DateTime::FromWire(word);
-            if (!value) Fail(start, fmt::format("DateTime 0x{:016x} is after the year 9999", word));
-            return *value;
-        }
-        case PrimitiveType::UInt16: return Fixed<uint16_t>("UInt16");
-        case PrimitiveType::UInt32: return Fixed<uint32_t>("UInt32");
-        case PrimitiveType::UInt64: return Fixed<uint64_t>("UInt64");
-    }
-    Fail(start, "unknown primitive type");
+    const uint8_t byte = U8("Boolean");
+    if (byte > 1) Fail(start, fmt::format("Boolean byte is {}, expected 0 or 1", byte));
+    return byte == 1;
+}
+
+Decimal ByteReader::DecimalText(size_t maxStringBytes) {
+    const size_t start = _offset;
+    const std::string text = Lps(maxStringBytes, "Decimal");
+    auto value = Decimal::Parse(text);
+    if (!value) Fail(start, fmt::format("Decimal text '{}' is not a decimal number", text));
+    return *value;
+}
+
+DateTime ByteReader::DateTimeWord() {
+    const size_t start = _offset;
+    const uint64_t word = Fixed<uint64_t>("DateTime");
+    auto value = DateTime::FromWire(word);
+    if (!value) Fail(start, fmt::format("DateTime 0x{:016x} is after the year 9999", word));
+    return *value;
 }
 
 void ByteWriter::Lps(std::string_view text) {
@@ -141,7 +141,7 @@ void ByteWriter::Lps(std::string_view text) {
         if (length != 0) byte |= 0x80;
         U8(byte);
     } while (length != 0);
-    _bytes.insert(_bytes.end(), text.begin(), text.end());
+    if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
 }
 
 void ByteWriter::Char(char16_t c) {

@@ -167,6 +167,28 @@ TEST_F(SaveTest, ACrashOrAFailedWriteLeavesThePreviousFileLoadable) {
     EXPECT_EQ(reader.GetDataSaveContainer<DataSaver>()->GetData<std::int32_t>("level", 0), 4);
 }
 
+// A store that a load would refuse (here for one string over the reader's limit) is not written: the
+// error says so, and the last good file stays as it was.
+TEST_F(SaveTest, AStoreALoadWouldRefuseIsNotWrittenOverTheLastGoodFile) {
+    auto saver = std::make_shared<DataSaver>();
+    saver->PutData("level", 3);
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    system.Save();
+    FinishWrites(system);
+    const auto before = FileBytes();
+
+    saver->PutData("huge", std::string(Nrbf::ReaderSettings{}.maxStringBytes + 1, 'x'));
+    Engine::LogCapture logs;
+    Engine::Log::SetStderrEnabled(false);
+    system.Save();
+    FinishWrites(system);
+    Engine::Log::SetStderrEnabled(true);
+    ASSERT_EQ(logs.Texts(Engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(logs.Texts(Engine::LogLevel::Error)[0].find("not written"), std::string::npos);
+    EXPECT_EQ(FileBytes(), before);
+}
+
 TEST_F(SaveTest, AFileWithAnOldLongerImageBehindTheEndRecordStillLoads) {
     auto saver = std::make_shared<DataSaver>();
     saver->PutData("k", "a long value that makes the first image longer than the second");
@@ -327,6 +349,33 @@ TEST_F(SaveTest, ThePeerWrittenSaveGraphLoads) {
     EXPECT_EQ(wallet->Count(), 2u);
     // Writing what was read gives the peer's bytes again.
     EXPECT_EQ(BinarySerializer::Serialize(*system.Storage()), FileBytes());
+}
+
+// A store at the scale a game may reach comes back whole and in order, with an overwrite and a removal
+// in the middle (the reader's limits leave room for it).
+TEST_F(SaveTest, AStoreOf100000KeysSurvivesASaveAndALoadInOrder) {
+    constexpr int Keys = 100000;
+    auto saver = std::make_shared<DataSaver>();
+    for (int i = 0; i < Keys; ++i) saver->PutData("key_" + std::to_string(i), i);
+    saver->PutData("key_5", "five");
+    saver->RemoveData("key_7");
+    DataSaveSystem system(path);
+    system.AddSaveContainer(saver);
+    system.Save();
+    FinishWrites(system);
+
+    DataSaveSystem reader(path);
+    reader.Load();
+    auto back = reader.GetDataSaveContainer<DataSaver>();
+    ASSERT_EQ(back->Count(), static_cast<size_t>(Keys - 1));
+    const auto stored = std::get<std::shared_ptr<Nrbf::StoredDataSaver>>(back->ToStored());
+    for (int i = 0, at = 0; i < Keys; ++i) {
+        if (i == 7) continue;
+        ASSERT_EQ(stored->entries[static_cast<size_t>(at++)].first, "key_" + std::to_string(i));
+    }
+    EXPECT_EQ(back->GetData<std::string>("key_5", ""), "five");
+    EXPECT_EQ(back->GetData("key_99999", 0), 99999);
+    EXPECT_FALSE(back->HasData("key_7"));
 }
 
 TEST(DataSaver, GetPutAndRemove) {

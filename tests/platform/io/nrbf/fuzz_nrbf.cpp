@@ -4,6 +4,7 @@
 // - Read either returns a graph or throws NrbfError; nothing else escapes, nothing crashes.
 // - A graph the reader accepts can be written; writing what that reads back gives the same bytes.
 // - A graph the typed layer accepts can be encoded; decoding and encoding that again gives the same bytes.
+// - Whatever the direct reader takes, the reader and the typed layer take too, with the same result.
 //
 // Build (clang only) and run for three minutes with the peer files as the seed corpus:
 // (from the source root)
@@ -50,15 +51,34 @@ void CheckTyped(const Graph& graph) {
     if (once != twice) Violation("typed encode -> decode -> encode changed the bytes");
 }
 
+// The direct reader must return nothing the general way would not: compared through the bytes that the
+// two results are written as (they differ when any container, entry, value or layout does).
+void CheckDirect(std::span<const uint8_t> bytes, const ReadResult* general) {
+    const auto direct = ReadDataStorageDirect(bytes, Schema());
+    if (!direct) return;
+    if (general == nullptr) Violation("the direct reader took a stream the reader refuses");
+    StoredDataStorage decoded;
+    try {
+        decoded = DecodeDataStorage(general->graph, Schema());
+    } catch (const NrbfSchemaError&) {
+        Violation("the direct reader took a graph the typed layer refuses");
+    }
+    if (WriteDataStorage(*direct, Schema()) != WriteDataStorage(decoded, Schema()))
+        Violation("the direct reader and the general way read different graphs");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
     ReadResult result;
     try {
-        result = Read(std::span<const uint8_t>(data, size));
+        result = Read(bytes);
     } catch (const NrbfError&) {
+        CheckDirect(bytes, nullptr);
         return 0;
     }
+    CheckDirect(bytes, &result);
     const std::vector<uint8_t> once = Write(*result.graph.root);
     const std::vector<uint8_t> twice = Write(*Read(once).graph.root);
     if (once != twice) Violation("write -> read -> write changed the bytes");

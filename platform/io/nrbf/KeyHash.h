@@ -1,0 +1,13 @@
+#pragma once
+// The hash of the tables keyed by save-file strings (a DataSaver's keys, the writer's shared strings).
+// Keys may come from a file someone else wrote; with a fixed hash they could be chosen to land in one
+// bucket and make loading quadratic (hash flooding). The hash is therefore keyed by a secret drawn once
+// per process: equal within a process (so tables can be copied), unpredictable from outside it.
+#include <cstdint>
+#include <string_view>
+
+namespace Engine::Nrbf {
+
+uint64_t HashKey(std::string_view key);
+
+}  // namespace Engine::Nrbf

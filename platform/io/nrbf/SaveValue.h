@@ -1,0 +1,20 @@
+#pragma once
+// The values a DataSaver holds in the save file.
+#include "platform/io/nrbf/Format.h"
+
+#include <string>
+#include <variant>
+
+namespace Engine::Nrbf {
+
+struct EnumValue {
+    std::string typeName;  // full name of a registered enum
+    int64_t value = 0;     // the underlying integer; UInt64 values above INT64_MAX keep their bit pattern
+    bool operator==(const EnumValue&) const = default;
+};
+
+// A value stored in a DataSaver: null, a boxed primitive, a string or a boxed enum.
+using SaveValue = std::variant<std::monostate, bool, uint8_t, char16_t, Decimal, double, int16_t, int32_t, int64_t,
+                               int8_t, float, TimeSpan, DateTime, uint16_t, uint32_t, uint64_t, std::string, EnumValue>;
+
+}  // namespace Engine::Nrbf
