@@ -126,7 +126,10 @@ TEST(ExpressionParserTest, TypedPlaceholdersCannotReuseAGroup) {
 
 TEST(ExpressionParserTest, UnparsablePieces) {
     for (const char* text : {"", "2 *", "2 * * 3", "8 /", "8 / 2 /", "2 ^", "1 2", "a b", "#", "7 / -2", "_a", "9x",
-                             "\xE2\x80\x8B" "1"}) {
+                             "\xE2\x80\x8B" "1",
+                             // Two bytes of a three-byte space and an ASCII character are no white space,
+                             // neither is a three-byte space cut off by the end of the text.
+                             "\xE2\x80" "+1", "\xE2\x80", "1 + \xE2\x80"}) {
         ExpectParseError(text, "Reached unexpected end within the parsing tree");
     }
 }
