@@ -8,11 +8,25 @@
 // "/", however long, is one node of the tree (a / b / c is one node that divides left to right), so
 // the tree is only as deep as the nesting of brackets and powers, which MaxParseDepth bounds.
 //
+// Groups are numbered in the order they are replaced: a level's own groups left to right when the
+// parse reaches that level, so the groups inside group i are numbered when group i is parsed.
+//
 // Failures are ParseException with one of these messages:
 //   "Bracket not closed!"                             unbalanced or empty brackets
 //   "Can't parse substitude token"                    a placeholder naming no unused remembered group
 //   "Reached unexpected end within the parsing tree"  a piece that is nothing the parser knows
 //   "Expression is nested too deeply"                 more than MaxParseDepth nested parse steps
+//
+// Cost is linear in the text, however deep the brackets: the matching brackets are found once per
+// parse, a group is remembered as its place in the text (not copied) and only a level's own text is
+// rewritten with placeholders; each piece carries the set of operators it contains, found while it
+// was split off, so it is not searched again.
+//
+// Memory: the nodes of one parse live in one NodeArena and are linked by plain pointers. Where no
+// caller can reach them (below the root, outside the items of shown lists) they are the parser's
+// compact nodes of ParsedNodes.h; the nodes a caller can reach (the root, the items of a root list
+// and of the lists among them, the parameters) are the node classes of Values.h. A pointer into a
+// parsed tree keeps the whole arena of its parse alive.
 //
 // One parser is not re-entrant: parse on one thread at a time. The expressions it returns are
 // independent of it.
@@ -22,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +47,9 @@ class ExpressionParser {
 public:
     using ConstantDelegate = std::function<mpz_class()>;
 
-    // Bound on nested parse steps (each bracket level takes one or two), so hostile input cannot
-    // exhaust the stack while parsing or later while evaluating the tree.
+    // Bound on nested parse steps, so hostile input cannot exhaust the stack while parsing or later
+    // while evaluating the tree. Each group's content, each piece split off at an operator and each
+    // function's arguments is one step deeper than the text it came from.
     static constexpr int MaxParseDepth = 256;
 
     ExpressionParser() = default;
@@ -57,26 +73,39 @@ public:
     bool ValidIdentifier(std::string_view text) const;
 
 private:
-    IValuePtr Parse(std::string_view aExpression);
-    std::string SubstitudeBrackets(std::string_view text);
+    struct ParseState;
 
-    IValuePtr ParseList(std::string_view text);
-    IValuePtr ParseSum(std::string_view text);
-    IValuePtr ParseDifference(std::string_view text);
-    IValuePtr ParseProduct(std::string_view text);
-    IValuePtr ParseQuotient(std::string_view text);
-    IValuePtr ParsePower(std::string_view text);
-    IValuePtr ParseFunction(std::string_view text);
-    IValuePtr ParseConstant(std::string_view text) const;
-    IValuePtr ParsePlaceholder(std::string_view text);
-    IValuePtr ParseIdentifier(std::string_view text);
+    // The nodes of a parse live in its NodeArena and are linked by plain pointers; Shown makes the
+    // pointers that the caller gets.
+    IValuePtr Shown(IValue* node);
 
-    std::vector<std::string> m_BracketHeap;
-    std::vector<bool> m_BracketTaken;  // per remembered group: already parsed in this parse
+    // The whole text or a group's content: a text of the original that may still hold brackets.
+    IValue* ParseText(std::string_view text, size_t firstBracket);
+    // A trimmed piece of a text whose groups are placeholders; `operators` tells which operator
+    // characters (and "&", ";") it holds, found when it was split off.
+    IValue* ParsePiece(std::string_view trimmed, unsigned operators);
+    IValue* ParseTrimmed(std::string_view text, unsigned operators);
+    std::string_view SubstitudeBrackets(std::string_view text, size_t firstBracket, unsigned& operators);
+
+    IValue* ParseList(std::string_view text);
+    IValue* ParseSum(std::string_view text);
+    IValue* ParseDifference(std::string_view text);
+    IValue* ParseProduct(std::string_view text);
+    IValue* ParseQuotient(std::string_view text);
+    IValue* ParsePower(std::string_view text, unsigned operators);
+    IValue* ParseLonePlaceholder(std::string_view text);
+    IValue* ParseFunction(std::string_view text);
+    IValue* ParseConstant(std::string_view text) const;
+    IValue* ParsePlaceholder(std::string_view text);
+    IValue* ParseIdentifier(std::string_view text);
+    IValue* TakeGroup(size_t index);
+    IValue* SumOf(size_t mark);
+    std::span<IValue* const> TakeOperands(size_t mark);
+    ValueList TakeOperandList(size_t mark);
+
     std::map<std::string, ConstantDelegate, std::less<>> m_Consts;
     std::map<std::string, ExpressionDelegate, std::less<>> m_Funcs;
-    std::shared_ptr<Expression> m_Context;
-    int m_Depth = 0;
+    ParseState* m_State = nullptr;  // only during EvaluateExpression
 };
 
 }  // namespace Core::Utils

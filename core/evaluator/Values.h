@@ -1,7 +1,13 @@
 #pragma once
 // Nodes of an integer expression tree. Every node computes its value when it is read, every time it is
 // read (nothing is cached), so a Parameter shared by several places of a tree gives each place its
-// current value. Nodes are shared through std::shared_ptr; a tree owns its children.
+// current value. Nodes are shared through std::shared_ptr; a tree owns its children (a parsed tree
+// through the arena of its parse, see ExpressionParser.h).
+//
+// Value returns a new integer. ValueInto writes the same value into an integer the caller owns (after
+// an error its content is unspecified) and is how the nodes read their children: by default it is
+// Value, so a class derived from any of these that overrides Value is read through its Value; the
+// parser's own nodes (ParsedNodes.h) override it to reuse the caller's storage.
 //
 // Arithmetic failures surface when a value is read:
 //   division by zero                       -> std::domain_error (at the first zero divisor of a chain)
@@ -33,6 +39,7 @@ class IValue {
 public:
     virtual ~IValue() = default;
     virtual mpz_class Value() const = 0;
+    virtual void ValueInto(mpz_class& aResult) const { aResult = Value(); }
     virtual std::string ToString() const = 0;
 };
 

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-using Core::Utils::ExpressionParser;
-using Core::Utils::ParseException;
+using namespace Core::Utils;
 
 namespace {
 
@@ -31,6 +30,11 @@ void ExpectParseError(ExpressionParser& parser, const std::string& text, const s
 void ExpectParseError(const std::string& text, const std::string& message) {
     ExpressionParser parser;
     ExpectParseError(parser, text, message);
+}
+
+template <class Node>
+bool RootIs(const char* text) {
+    return dynamic_cast<const Node*>(ExpressionParser().EvaluateExpression(text)->ExpressionTree().get()) != nullptr;
 }
 
 }  // namespace
@@ -126,8 +130,27 @@ TEST(ExpressionParserTest, TypedPlaceholdersCannotReuseAGroup) {
 
 TEST(ExpressionParserTest, UnparsablePieces) {
     for (const char* text : {"", "2 *", "2 * * 3", "8 /", "8 / 2 /", "2 ^", "1 2", "a b", "#", "7 / -2", "_a", "9x",
-                             "\xE2\x80\x8B" "1"}) {
+                             "\xE2\x80\x8B" "1",
+                             // Two bytes of a three-byte space and an ASCII character are no white space,
+                             // neither is a three-byte space cut off by the end of the text.
+                             "\xE2\x80" "+1", "\xE2\x80", "1 + \xE2\x80"}) {
         ExpectParseError(text, "Reached unexpected end within the parsing tree");
+    }
+}
+
+// Groups are numbered as they are replaced, level by level: the groups inside group i get their
+// numbers when group i is parsed. A placeholder typed into the text can name a group whose own
+// placeholder the parse never reads (only the first one of a piece counts).
+TEST(ExpressionParserTest, GroupsAreNumberedLevelByLevel) {
+    const ValueCase cases[] = {
+        {"(1)(2) + &1;", "3"},
+        {"((1)(2))(3) + &3;", "3"},  // group 0 holds groups 2 and 3
+        {"((1)(2))(3) + &1;", "4"},
+        {"(9)(10) + (&1;)", "19"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueOf(c.text), c.value) << c.text;
+    for (const char* text : {"(1)(2) + &0;", "((1)(2))(3) + &2;", "(1 + &1;) + (2)", "((4) * &2;) + (5)"}) {
+        ExpectParseError(text, "Can't parse substitude token");
     }
 }
 
@@ -176,6 +199,45 @@ TEST(ExpressionParserTest, LongChainsOfEveryOperatorEvaluate) {
     EXPECT_EQ(ValueOf(halvings), "4909093465");
     EXPECT_EQ(TextOf("8 / (4 / 2) / 2 / 1"), "( ( ( 8 / ( 4 / 2 ) ) / 2 ) / 1 )");
     EXPECT_THROW(ExpressionParser::Eval("1 / 1 / 0 / 1"), std::domain_error);
+}
+
+// What a caller can reach of a parsed tree (the root, the items of a root list) are the node classes
+// of Values.h, and they stay valid without the expression and the parser.
+TEST(ExpressionParserTest, ReachableNodesAreNodeClassesThatOutliveTheParse) {
+    EXPECT_TRUE(RootIs<Number>("5"));
+    EXPECT_TRUE(RootIs<Number>("((5))"));
+    EXPECT_TRUE(RootIs<OperationSum>("1 + 2"));
+    EXPECT_TRUE(RootIs<OperationSum>("1 - 2"));
+    EXPECT_TRUE(RootIs<OperationNegate>("-2"));
+    EXPECT_TRUE(RootIs<OperationProduct>("2 * 3"));
+    EXPECT_TRUE(RootIs<OperationReciprocal>("8 / 2"));
+    EXPECT_TRUE(RootIs<OperationPower>("2 ^ 3"));
+    EXPECT_TRUE(RootIs<Parameter>("a"));
+
+    ValueList items;
+    ValueList inner;
+    {
+        ExpressionParser parser;
+        const auto expression = parser.EvaluateExpression("(a + 1) * 3, (7, a ^ 2), a");
+        const auto* list = dynamic_cast<const MultiParameterList*>(expression->ExpressionTree().get());
+        ASSERT_NE(list, nullptr);
+        items = list->Parameters();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_NE(dynamic_cast<const OperationProduct*>(items[0].get()), nullptr);
+        EXPECT_EQ(items[2], expression->Parameters.at("a"));
+        const auto* nested = dynamic_cast<const MultiParameterList*>(items[1].get());
+        ASSERT_NE(nested, nullptr);
+        inner = nested->Parameters();
+        EXPECT_NE(dynamic_cast<const Number*>(inner[0].get()), nullptr);
+        EXPECT_NE(dynamic_cast<const OperationPower*>(inner[1].get()), nullptr);
+    }
+    std::dynamic_pointer_cast<Parameter>(items[2])->SetValue(4);
+    items.erase(items.begin() + 1);
+    EXPECT_EQ(items[0]->Value().get_str(), "15");
+    EXPECT_EQ(items[0]->ToString(), "( ( a[4] + 1 ) * 3 )");
+    items.clear();
+    EXPECT_EQ(inner[1]->Value().get_str(), "16");
+    EXPECT_EQ(inner[0]->ToString(), "7");
 }
 
 TEST(ExpressionParserTest, AFailedParseLeavesNoGroupsBehind) {

@@ -97,6 +97,34 @@ TEST(ExpressionTest, EachParseGivesANewExpression) {
     EXPECT_EQ(second->Value().get_str(), "0");
 }
 
+// The nodes read their children through ValueInto, which is Value unless a node overrides it: a node
+// derived from Number, or written from scratch, that computes its Value is read by that.
+TEST(ExpressionTest, NodesReadTheirChildrenThroughValue) {
+    struct Live : Number {
+        mpz_class Value() const override { return 7; }
+    };
+    struct Seven : IValue {
+        mpz_class Value() const override { return 7; }
+        std::string ToString() const override { return "seven"; }
+    };
+    const IValuePtr live = std::make_shared<Live>();
+    const IValuePtr seven = std::make_shared<Seven>();
+    const IValuePtr two = std::make_shared<Number>(2);
+    const struct {
+        IValuePtr node;
+        const char* value;
+    } cases[] = {
+        {std::make_shared<OperationSum>(ValueList{live, seven}), "14"},
+        {std::make_shared<OperationProduct>(ValueList{live, seven, two}), "98"},
+        {std::make_shared<OperationReciprocal>(ValueList{live, seven}), "1"},
+        {std::make_shared<OperationNegate>(live), "-7"},
+        {std::make_shared<OperationPower>(seven, two), "49"},
+        {std::make_shared<OperationPower>(two, live), "128"},
+        {std::make_shared<MultiParameterList>(ValueList{live, two}), "7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.node->Value().get_str(), c.value) << c.node->ToString();
+}
+
 TEST(ExpressionTest, HandBuiltNodes) {
     EXPECT_EQ(OperationProduct({}).Value().get_str(), "1");
     EXPECT_EQ(OperationSum({}).Value().get_str(), "0");
