@@ -179,18 +179,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            auto& times = _times[run.benchmark_name()];
-            if (times.empty()) _order.push_back(run.benchmark_name());
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;  // "BM_Load/1000"
+            auto& times = _times[name];
+            if (times.empty()) _order.push_back(name);
             times.push_back(run.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintSummary(const std::vector<int64_t>& sizes) const {
-        std::printf("\n%-40s %12s %12s %5s\n", "case (ms)", "min", "median", "runs");
+        std::printf("\n%-28s %12s %12s %5s\n", "case (ms)", "min", "median", "runs");
         for (const std::string& name : _order) {
             const Figures f = Of(name);
-            std::printf("%-40s %12.3f %12.3f %5zu\n", name.c_str(), f.min, f.median, _times.at(name).size());
+            std::printf("%-28s %12.3f %12.3f %5zu\n", name.c_str(), f.min, f.median, _times.at(name).size());
         }
         std::printf("\n%8s %36s %30s\n", "keys", "encode + write / raw write (min, med)", "load / raw read (min, med)");
         for (const int64_t n : sizes) {
@@ -264,8 +265,10 @@ int main(int argc, char** argv) {
         // Every timed Save starts a write that is waited for untimed: a fixed count keeps that short.
         benchmark::RegisterBenchmark("BM_SaveMainThread", BM_SaveMainThread)->Arg(n)->Unit(unit)->Iterations(n >= 100000 ? 10 : 50);
         benchmark::RegisterBenchmark("BM_Encode", BM_Encode)->Arg(n)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_EncodeAndWrite", BM_EncodeAndWrite)->Arg(n)->Unit(unit);
-        benchmark::RegisterBenchmark("BM_RawWrite", BM_RawWrite)->Arg(n)->Unit(unit);
+        // The writes wait for the disk (fsync): counted by the clock, or the run would take as many of
+        // them as fill half a second of CPU time.
+        benchmark::RegisterBenchmark("BM_EncodeAndWrite", BM_EncodeAndWrite)->Arg(n)->Unit(unit)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_RawWrite", BM_RawWrite)->Arg(n)->Unit(unit)->UseRealTime();
         benchmark::RegisterBenchmark("BM_Load", BM_Load)->Arg(n)->Unit(unit);
         benchmark::RegisterBenchmark("BM_RawRead", BM_RawRead)->Arg(n)->Unit(unit);
     }
