@@ -1,9 +1,10 @@
 #include "platform/render/Graphics.h"
 
 #include "platform/base/Log.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Device.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
+#include "platform/render/MeshGpu.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
@@ -178,7 +179,9 @@ void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTe
 bool DrawMesh(Mesh& mesh, int subMesh, const Material& material, Shader& shader, int pass,
               const Matrix4x4& objectToWorld, const DrawContext& context) {
     Device* device = Device::Current();
-    if (!device || subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.EnsureGpu()) return false;
+    if (!device || subMesh < 0 || subMesh >= mesh.SubMeshCount()) return false;
+    const MeshGpu* gpu = EnsureMeshGpu(mesh);
+    if (!gpu) return false;
     const PassProgram* program = shader.Program(pass);
     if (!program) return false;
     std::uint32_t count = static_cast<std::uint32_t>(mesh.GetTriangles(subMesh).size());
@@ -187,7 +190,7 @@ bool DrawMesh(Mesh& mesh, int subMesh, const Material& material, Shader& shader,
     device->UseProgram(program->id);
     SetBuiltins(*device, *program, objectToWorld, context);
     BindInputs(*device, *program, material, shader);
-    device->DrawTriangles(mesh.GpuHandles(), mesh.SubMeshStart(subMesh), count);
+    device->DrawTriangles(gpu->handles, gpu->subMeshStart[static_cast<size_t>(subMesh)], count);
     return true;
 }
 
