@@ -128,7 +128,7 @@ void DrawFullscreenPass(Device& device, Material& material, int pass) {
     const PassProgram* program = shader.Program(pass);
     if (!program) return;
     device.ApplyState(shader.Pass(pass).state);
-    device.UseProgram(program->id);
+    device.UseProgram(program->Id());
     SetBuiltins(device, *program, Matrix4x4(1.0f), DrawContext{});
     BindInputs(device, *program, material, shader);
     device.DrawFullscreenQuad();
@@ -187,7 +187,7 @@ bool DrawMesh(Mesh& mesh, int subMesh, const Material& material, Shader& shader,
     std::uint32_t count = static_cast<std::uint32_t>(mesh.GetTriangles(subMesh).size());
     if (count == 0) return false;
     device->ApplyState(shader.Pass(pass).state);
-    device->UseProgram(program->id);
+    device->UseProgram(program->Id());
     SetBuiltins(*device, *program, objectToWorld, context);
     BindInputs(*device, *program, material, shader);
     device->DrawTriangles(gpu->handles, gpu->subMeshStart[static_cast<size_t>(subMesh)], count);

@@ -3,19 +3,15 @@
 #include "platform/base/Log.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/render/Device.h"
+#include "platform/render/GpuObject.h"
 
 namespace Engine {
 namespace {
 
 class MeshBuffers final : public MeshGpuData {
 public:
-    ~MeshBuffers() override {
-        if (gpu.handles.vertexArray && generation == Device::CurrentGeneration() && Device::Current())
-            Device::Current()->DeleteMesh(gpu.handles);
-    }
-
+    OwnedMesh owned;  // frees the buffers with the mesh
     MeshGpu gpu;
-    std::uint64_t generation = 0;
     std::uint64_t revision = 0;
 };
 
@@ -62,8 +58,7 @@ const MeshGpu* EnsureMeshGpu(Mesh& mesh) {
     Device* device = Device::Current();
     if (!device) return nullptr;
     auto* buffers = dynamic_cast<MeshBuffers*>(mesh.GpuData());
-    const bool onThisDevice = buffers && buffers->gpu.handles.vertexArray &&
-                              buffers->generation == Device::CurrentGeneration();
+    const bool onThisDevice = buffers && buffers->owned.Live();
     if (onThisDevice && buffers->revision == mesh.Revision()) return &buffers->gpu;
     if (!Drawable(mesh)) return nullptr;
 
@@ -80,8 +75,8 @@ const MeshGpu* EnsureMeshGpu(Mesh& mesh) {
         device->UpdateMesh(buffers->gpu.handles, vertices.data(), n, indices.data(), indices.size());
     } else {
         auto fresh = std::make_unique<MeshBuffers>();
-        fresh->gpu.handles = device->CreateMesh(vertices.data(), n, indices.data(), indices.size());
-        fresh->generation = Device::CurrentGeneration();
+        fresh->owned.Reset(device->CreateMesh(vertices.data(), n, indices.data(), indices.size()));
+        fresh->gpu.handles = fresh->owned.Get();
         buffers = fresh.get();
         mesh.SetGpuData(std::move(fresh));  // frees the old copy while its device is current
     }

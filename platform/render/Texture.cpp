@@ -44,19 +44,9 @@ void Texture::SetFilter(FilterMode filter) {
     _samplerDirty = true;
 }
 
-bool Texture::HasLiveGpuTexture() const { return _gpuId != 0 && _generation == Device::CurrentGeneration(); }
-
 void Texture::AdoptGpuTexture(std::uint32_t id) {
-    DropGpuTexture();
-    _gpuId = id;
-    _generation = Device::CurrentGeneration();
+    _gpu.Reset(id);
     _samplerDirty = true;
-}
-
-void Texture::DropGpuTexture() {
-    if (HasLiveGpuTexture()) Device::Current()->DeleteTexture(_gpuId);
-    _gpuId = 0;
-    _generation = 0;
 }
 
 void Texture::SyncSampler(PixelFormat format, bool mipmaps) {
@@ -64,7 +54,7 @@ void Texture::SyncSampler(PixelFormat format, bool mipmaps) {
     FilterMode filter = _filter;
     // Four-float textures are not filterable everywhere; a point sampler keeps them complete.
     if (format == PixelFormat::RGBA32F) filter = FilterMode::Point;
-    Device::Current()->SetSampler(_gpuId, _wrapU, _wrapV, filter, mipmaps);
+    Device::Current()->SetSampler(GpuId(), _wrapU, _wrapV, filter, mipmaps);
     _samplerDirty = false;
 }
 
