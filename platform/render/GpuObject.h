@@ -58,8 +58,7 @@ public:
 
 private:
     void Release() {
-        if (Live())
-            if (Device* device = Device::Current()) Free(*device, _handle);
+        if (Live()) Free(Device::Active(), _handle);
         _handle = Handle{};
         _generation = 0;
     }

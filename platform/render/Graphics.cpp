@@ -178,28 +178,26 @@ void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTe
 
 bool DrawMesh(Mesh& mesh, int subMesh, const Material& material, Shader& shader, int pass,
               const Matrix4x4& objectToWorld, const DrawContext& context) {
-    Device* device = Device::Current();
-    if (!device || subMesh < 0 || subMesh >= mesh.SubMeshCount()) return false;
-    const MeshGpu* gpu = EnsureMeshGpu(mesh);
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount()) return false;
+    const MeshGpu* gpu = EnsureMeshGpu(mesh);  // null without a device
     if (!gpu) return false;
+    Device& device = Device::Active();
     const PassProgram* program = shader.Program(pass);
     if (!program) return false;
     std::uint32_t count = static_cast<std::uint32_t>(mesh.GetTriangles(subMesh).size());
     if (count == 0) return false;
-    device->ApplyState(shader.Pass(pass).state);
-    device->UseProgram(program->Id());
-    SetBuiltins(*device, *program, objectToWorld, context);
-    BindInputs(*device, *program, material, shader);
-    device->DrawTriangles(gpu->handles, gpu->subMeshStart[static_cast<size_t>(subMesh)], count);
+    device.ApplyState(shader.Pass(pass).state);
+    device.UseProgram(program->Id());
+    SetBuiltins(device, *program, objectToWorld, context);
+    BindInputs(device, *program, material, shader);
+    device.DrawTriangles(gpu->handles, gpu->subMeshStart[static_cast<size_t>(subMesh)], count);
     return true;
 }
 
 void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth) {
-    Device* device = Device::Current();
-    if (!device) return;
     ActiveTarget target = RenderTexture::BindActiveTarget();
-    if (!target.bound) return;
-    device->Clear(clearColor, color, clearDepth, depth);
+    if (!target.bound) return;  // also without a device
+    Device::Active().Clear(clearColor, color, clearDepth, depth);
     if (auto active = RenderTexture::GetActive()) active->OnRenderedInto();
 }
 

@@ -93,15 +93,15 @@ void RenderTexture::Release() {
 
 void RenderTexture::DiscardContents() {
     if (!IsCreated()) return;
-    Device* device = Device::Current();
-    device->BindTarget(_target.Get().framebuffer, _width, _height);
-    device->InvalidateBound(true, _desc.depthBufferBits > 0);
+    Device& device = Device::Active();
+    device.BindTarget(_target.Get().framebuffer, _width, _height);
+    device.InvalidateBound(true, _desc.depthBufferBits > 0);
     BindActiveTarget();
 }
 
 std::uint32_t RenderTexture::GpuTexture() {
     if (!Create()) return 0;
-    if (_mipsDirty && _desc.useMipMap) Device::Current()->GenerateMips(GpuId());
+    if (_mipsDirty && _desc.useMipMap) Device::Active().GenerateMips(GpuId());
     _mipsDirty = false;
     SyncSampler(StorageFormat(), _desc.useMipMap);
     return GpuId();
