@@ -1,6 +1,6 @@
 #include "gameplay/ObjectSize.h"
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/slicing/MeshSlicer.h"
 

@@ -1,15 +1,16 @@
 #include "app/demos/PhysicsDemo.h"
 
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Primitives.h"
 
 #include "platform/base/Log.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/Colliders.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/Renderer.h"
-#include "platform/scene/GameObject.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/math/MathFields.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Collision.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/scene/Time.h"
 #include "platform/slicing/MeshSlicer.h"
@@ -96,6 +97,7 @@ void SliceOnStart::OnFirstFrame() {
 }
 
 void RegisterPhysicsDemoTypes() {
+    RegisterRenderTypes();  // the scene's camera, light and renderers
     RegisterPhysicsTypes();
     TypeRegistry::Instance().RegisterModule("PhysicsDemo", [](TypeRegistry& r) {
         RegisterComponent<Pusher>(r, "Demo.Pusher")

@@ -2,7 +2,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
-#include "platform/render/Device.h"
+#include "platform/render/GlDevice.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
@@ -38,7 +38,7 @@ std::vector<PointerInput> Host::TakePointerEvents() {
 }
 
 void Host::CreateDevice(int width, int height) {
-    _device = std::make_unique<Device>();
+    _device = std::make_unique<GlDevice>();
     SetSize(width, height);
     Log::Info("Render device: {} ({})", _device->Info().version, _device->Info().renderer);
 }

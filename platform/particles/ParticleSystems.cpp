@@ -1,12 +1,12 @@
 #include "platform/particles/ParticleSystems.h"
 
 #include "platform/base/Log.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Device.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/RenderResources.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"

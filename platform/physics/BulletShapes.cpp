@@ -1,6 +1,6 @@
 #include "platform/physics/BulletShapes.h"
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 #include <LinearMath/btConvexHullComputer.h>
 

@@ -1,10 +1,10 @@
 #include "platform/physics/Colliders.h"
 
+#include "platform/geometry/Mesh.h"
+#include "platform/geometry/MeshFilter.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 

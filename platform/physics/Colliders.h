@@ -128,7 +128,8 @@ protected:
     Bounds ComputeWorldBounds(const Matrix4x4& localToWorld) const override;
 };
 
-// Registers Engine.Collider, the collider classes and Engine.Rigidbody (once per process).
+// Registers Engine.Collider, the collider classes and Engine.Rigidbody (once per process; also
+// the geometry types, for Engine.Mesh).
 void RegisterPhysicsTypes();
 
 }  // namespace Engine

@@ -1,15 +1,15 @@
 #include "platform/physics/Colliders.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/RenderTypes.h"
+#include "platform/geometry/GeometryTypes.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/math/MathFields.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneTypes.h"
 
 namespace Engine {
 
 void RegisterPhysicsTypes() {
     RegisterSceneTypes();
-    RegisterRenderTypes();  // Engine.Mesh, which mesh colliders refer to
+    RegisterGeometryTypes();  // Engine.Mesh, which mesh colliders refer to
     TypeRegistry::Instance().RegisterModule("Engine.Physics", [](TypeRegistry& r) {
         RegisterComponent<Collider>(r, "Engine.Collider").Base<Component>();
 

@@ -1,5 +1,5 @@
 // Device set-up, textures, colour targets and the screen.
-#include "platform/render/Device.h"
+#include "platform/render/GlDevice.h"
 
 #include "platform/base/Errors.h"
 #include "platform/base/Log.h"
@@ -58,7 +58,7 @@ GLint Wrap(TextureWrapMode mode) {
 }
 }  // namespace gl
 
-Device::Device() {
+GlDevice::GlDevice() {
     if (g_current) throw Error("Device: a render device already exists");
     _info.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _info.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -96,7 +96,7 @@ Device::Device() {
     CreateScreen(1, 1);
 }
 
-Device::~Device() {
+GlDevice::~GlDevice() {
     DropFrameFences();
     DestroyScreen();
     glDeleteBuffers(1, &_quadBuffer);
@@ -110,7 +110,7 @@ Device::~Device() {
 Device* Device::Current() { return g_current; }
 std::uint64_t Device::CurrentGeneration() { return g_generation; }
 
-std::uint32_t Device::CreateTexture(int width, int height, PixelFormat format, bool mipmaps) {
+std::uint32_t GlDevice::CreateTexture(int width, int height, PixelFormat format, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
     UploadTexture(id, width, height, format, nullptr, mipmaps);
@@ -118,7 +118,7 @@ std::uint32_t Device::CreateTexture(int width, int height, PixelFormat format, b
     return id;
 }
 
-void Device::UploadTexture(std::uint32_t texture, int width, int height, PixelFormat format, const void* pixels,
+void GlDevice::UploadTexture(std::uint32_t texture, int width, int height, PixelFormat format, const void* pixels,
                            bool mipmaps) {
     gl::GLFormat f = gl::Describe(format);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -142,7 +142,7 @@ void Device::UploadTexture(std::uint32_t texture, int width, int height, PixelFo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
 }
 
-void Device::SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,
+void GlDevice::SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,
                         bool mipmaps) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl::Wrap(wrapU));
@@ -159,18 +159,18 @@ void Device::SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWra
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
 }
 
-void Device::GenerateMips(std::uint32_t texture) {
+void GlDevice::GenerateMips(std::uint32_t texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-void Device::DeleteTexture(std::uint32_t texture) {
+void GlDevice::DeleteTexture(std::uint32_t texture) {
     GLuint id = texture;
     if (id) glDeleteTextures(1, &id);
 }
 
-TargetHandles Device::CreateTarget(std::uint32_t colorTexture, int width, int height, DepthFormat depth) {
+TargetHandles GlDevice::CreateTarget(std::uint32_t colorTexture, int width, int height, DepthFormat depth) {
     TargetHandles t;
     glGenFramebuffers(1, &t.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
@@ -192,7 +192,7 @@ TargetHandles Device::CreateTarget(std::uint32_t colorTexture, int width, int he
     return t;
 }
 
-void Device::DeleteTarget(const TargetHandles& target) {
+void GlDevice::DeleteTarget(const TargetHandles& target) {
     if (target.framebuffer) {
         if (_boundFramebuffer == target.framebuffer) BindTarget(0, _screenWidth, _screenHeight);
         GLuint fb = target.framebuffer;
@@ -204,15 +204,15 @@ void Device::DeleteTarget(const TargetHandles& target) {
     }
 }
 
-void Device::BindTarget(std::uint32_t framebuffer, int width, int height) {
+void GlDevice::BindTarget(std::uint32_t framebuffer, int width, int height) {
     _boundFramebuffer = framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer ? framebuffer : _screen.framebuffer);
     glViewport(0, 0, width, height);
 }
 
-void Device::SetViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+void GlDevice::SetViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
 
-void Device::Clear(bool color, const Color& value, bool depth, float depthValue) {
+void GlDevice::Clear(bool color, const Color& value, bool depth, float depthValue) {
     GLbitfield bits = 0;
     if (color) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -230,7 +230,7 @@ void Device::Clear(bool color, const Color& value, bool depth, float depthValue)
     _stateKnown = false;  // the masks changed behind the cached state
 }
 
-void Device::InvalidateBound(bool color, bool depth) {
+void GlDevice::InvalidateBound(bool color, bool depth) {
     if (!_info.isES && epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_ARB_invalidate_subdata")) return;
     GLenum attachments[2];
     GLsizei n = 0;
@@ -239,11 +239,11 @@ void Device::InvalidateBound(bool color, bool depth) {
     if (n) glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
 }
 
-void Device::ReadPixels(int x, int y, int width, int height, bool asFloat, void* out) {
+void GlDevice::ReadPixels(int x, int y, int width, int height, bool asFloat, void* out) {
     glReadPixels(x, y, width, height, GL_RGBA, asFloat ? GL_FLOAT : GL_UNSIGNED_BYTE, out);
 }
 
-void Device::CreateScreen(int width, int height) {
+void GlDevice::CreateScreen(int width, int height) {
     _screenColor = CreateTexture(width, height, PixelFormat::RGBA8, false);
     _screen = CreateTarget(_screenColor, width, height, DepthFormat::Depth24Stencil8);
     _screenWidth = width;
@@ -251,7 +251,7 @@ void Device::CreateScreen(int width, int height) {
     if (_boundFramebuffer == 0) BindTarget(0, width, height);
 }
 
-void Device::DestroyScreen() {
+void GlDevice::DestroyScreen() {
     if (_screen.framebuffer) {
         GLuint fb = _screen.framebuffer;
         glDeleteFramebuffers(1, &fb);
@@ -265,7 +265,7 @@ void Device::DestroyScreen() {
     _screenColor = 0;
 }
 
-void Device::SetScreenSize(int width, int height) {
+void GlDevice::SetScreenSize(int width, int height) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
     if (width == _screenWidth && height == _screenHeight) return;
@@ -273,7 +273,7 @@ void Device::SetScreenSize(int width, int height) {
     CreateScreen(width, height);
 }
 
-void Device::PresentToDefault(int drawableWidth, int drawableHeight) {
+void GlDevice::PresentToDefault(int drawableWidth, int drawableHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     bool same = drawableWidth == _screenWidth && drawableHeight == _screenHeight;

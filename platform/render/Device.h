@@ -9,7 +9,15 @@
 // presents, and screenshots read it back, so headless and windowed frames are the same pixels.
 //
 // Engine objects keep the generation of the device that made their GPU objects and release them
-// only while that device is current; objects that outlive the device just drop their handles.
+// only while that device is current; objects that outlive the device just drop their handles
+// (GpuObject.h).
+//
+// Device is the interface; GlDevice (GlDevice.h) is the graphics-API one the host makes. Without
+// a context there is the null device (Active()): it makes no objects (ids and handles 0, programs
+// with an error), draws and binds nothing, reads back zeros, has a 0 x 0 screen and no frames
+// in flight. Current() stays null then, so code that would do nothing without a device (a
+// frame's rendering, a shader's build) still says so; code that only issues GPU work takes
+// Active() and needs no check.
 //
 // Frames in flight. GL calls only queue work; a software rasteriser (llvmpipe) or a GPU draws it
 // later. Nothing but a swap chain stops a program from queueing frame after frame, and queued
@@ -25,8 +33,8 @@
 #include "platform/math/Color.h"
 #include "platform/render/GpuTypes.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 namespace Engine {
@@ -40,10 +48,7 @@ struct DeviceInfo {
 
 class Device {
 public:
-    // A context must be current on this thread. Throws Engine::Error when the context lacks the
-    // required feature set.
-    Device();
-    ~Device();
+    virtual ~Device() = default;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -52,97 +57,84 @@ public:
     // Generation of the current device; 0 when there is none. Never reused.
     static std::uint64_t CurrentGeneration();
 
-    const DeviceInfo& Info() const { return _info; }
+    virtual const DeviceInfo& Info() const = 0;
 
     // ---- Textures (ids are GPU texture names) ----
     // Allocates storage for the whole mip chain when `mipmaps`.
-    std::uint32_t CreateTexture(int width, int height, PixelFormat format, bool mipmaps);
+    virtual std::uint32_t CreateTexture(int width, int height, PixelFormat format, bool mipmaps) = 0;
     // Replaces level 0. `pixels` are rows bottom first in the CPU layout of BytesPerPixel (null
     // leaves the contents undefined); regenerates the other levels when `mipmaps`.
-    void UploadTexture(std::uint32_t texture, int width, int height, PixelFormat format, const void* pixels,
-                       bool mipmaps);
-    void SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,
-                    bool mipmaps);
-    void GenerateMips(std::uint32_t texture);
-    void DeleteTexture(std::uint32_t texture);
+    virtual void UploadTexture(std::uint32_t texture, int width, int height, PixelFormat format, const void* pixels,
+                               bool mipmaps) = 0;
+    virtual void SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,
+                            bool mipmaps) = 0;
+    virtual void GenerateMips(std::uint32_t texture) = 0;
+    virtual void DeleteTexture(std::uint32_t texture) = 0;
 
     // ---- Colour targets ----
-    TargetHandles CreateTarget(std::uint32_t colorTexture, int width, int height, DepthFormat depth);
-    void DeleteTarget(const TargetHandles& target);
+    virtual TargetHandles CreateTarget(std::uint32_t colorTexture, int width, int height, DepthFormat depth) = 0;
+    virtual void DeleteTarget(const TargetHandles& target) = 0;
     // Binds a target for drawing and reading with a full viewport; framebuffer 0 = the screen.
-    void BindTarget(std::uint32_t framebuffer, int width, int height);
-    void SetViewport(int x, int y, int width, int height);
-    void Clear(bool color, const Color& value, bool depth, float depthValue = 1.0f);
+    virtual void BindTarget(std::uint32_t framebuffer, int width, int height) = 0;
+    virtual void SetViewport(int x, int y, int width, int height) = 0;
+    virtual void Clear(bool color, const Color& value, bool depth, float depthValue = 1.0f) = 0;
     // Tells the GPU that the bound target's contents are no longer needed.
-    void InvalidateBound(bool color, bool depth);
+    virtual void InvalidateBound(bool color, bool depth) = 0;
     // Reads a rectangle of the bound target, (0,0) at the lower left, rows bottom first.
     // `asFloat` reads four 32-bit floats per pixel, else four bytes.
-    void ReadPixels(int x, int y, int width, int height, bool asFloat, void* out);
+    virtual void ReadPixels(int x, int y, int width, int height, bool asFloat, void* out) = 0;
 
     // ---- The screen ----
-    void SetScreenSize(int width, int height);
-    int ScreenWidth() const { return _screenWidth; }
-    int ScreenHeight() const { return _screenHeight; }
+    virtual void SetScreenSize(int width, int height) = 0;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
     // Copies the screen to the context's default framebuffer of the given size (window hosts).
-    void PresentToDefault(int drawableWidth, int drawableHeight);
+    virtual void PresentToDefault(int drawableWidth, int drawableHeight) = 0;
 
     // ---- Meshes ----
     // Uploads interleaved vertices (VertexLayout) and 32-bit indices.
-    MeshHandles CreateMesh(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-                           std::size_t indexCount);
+    virtual MeshHandles CreateMesh(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                                   std::size_t indexCount) = 0;
     // Refills the buffers of an existing mesh (a mesh that changes every frame keeps its GL
     // objects instead of making new ones).
-    void UpdateMesh(const MeshHandles& mesh, const float* vertices, std::size_t vertexCount,
-                    const std::uint32_t* indices, std::size_t indexCount);
-    void DeleteMesh(const MeshHandles& mesh);
-    void DrawTriangles(const MeshHandles& mesh, std::uint32_t firstIndex, std::uint32_t indexCount);
+    virtual void UpdateMesh(const MeshHandles& mesh, const float* vertices, std::size_t vertexCount,
+                            const std::uint32_t* indices, std::size_t indexCount) = 0;
+    virtual void DeleteMesh(const MeshHandles& mesh) = 0;
+    virtual void DrawTriangles(const MeshHandles& mesh, std::uint32_t firstIndex, std::uint32_t indexCount) = 0;
     // Two triangles covering the viewport, texture coordinates (0,0) to (1,1) in attribute 3.
-    void DrawFullscreenQuad();
+    virtual void DrawFullscreenQuad() = 0;
 
     // ---- Programs ----
     // Builds a program from stage sources without a version line: the device adds the one its
     // context needs. On failure `id` is 0 and `error` holds the compiler's log.
-    ProgramInfo CreateProgram(const std::string& vertexSource, const std::string& fragmentSource);
-    void DeleteProgram(std::uint32_t program);
-    void UseProgram(std::uint32_t program);
-    void SetUniformFloats(int location, UniformType type, const float* values, int count = 1);
-    void SetUniformInt(int location, int value);
-    void BindTexture(int unit, std::uint32_t texture);
-    void ApplyState(const RenderState& state);
+    virtual ProgramInfo CreateProgram(const std::string& vertexSource, const std::string& fragmentSource) = 0;
+    virtual void DeleteProgram(std::uint32_t program) = 0;
+    virtual void UseProgram(std::uint32_t program) = 0;
+    virtual void SetUniformFloats(int location, UniformType type, const float* values, int count = 1) = 0;
+    virtual void SetUniformInt(int location, int value) = 0;
+    virtual void BindTexture(int unit, std::uint32_t texture) = 0;
+    virtual void ApplyState(const RenderState& state) = 0;
 
     // Waits until the GPU has done all work sent so far (benchmarks, timing).
-    void Finish();
+    virtual void Finish() = 0;
     // Ends a frame (see the table at the top): fences it and waits for the frame before it.
-    void EndFrame();
+    virtual void EndFrame() = 0;
     // Ended frames still being drawn.
-    int FramesInFlight();
+    virtual int FramesInFlight() = 0;
     static constexpr int kFrameWaitLimitMs = 10000;
 
     // Counters since the device was made, for benchmarks and tests.
-    std::uint64_t DrawCount() const { return _drawCount; }
-    std::uint64_t FramesEnded() const { return _framesEnded; }
+    virtual std::uint64_t DrawCount() const = 0;
+    virtual std::uint64_t FramesEnded() const = 0;
 
-private:
-    void CreateScreen(int width, int height);
-    void DestroyScreen();
-    std::string VersionHeader() const;
-    // Waits for the oldest ended frame's fence (up to the limit) and drops it.
-    void WaitOldestFrame();
-    void DropFrameFences();
+    // The live device, or the null device when there is none: code that only issues GPU work
+    // calls this and needs no check (see the table above).
+    static Device& Active();
+    // True for the null device only.
+    virtual bool IsNull() const { return false; }
 
-    DeviceInfo _info;
-    bool _esShaders = true;  // the context accepts GLSL ES 3.00 as written
-    std::uint64_t _generation = 0;
-    std::uint64_t _drawCount = 0;
-    std::uint64_t _framesEnded = 0;
-    std::uint32_t _screenColor = 0;
-    TargetHandles _screen;
-    int _screenWidth = 0, _screenHeight = 0;
-    std::uint32_t _quadArray = 0, _quadBuffer = 0;
-    std::uint32_t _boundFramebuffer = 0;
-    RenderState _state;
-    bool _stateKnown = false;
-    std::deque<void*> _frameFences;  // sync objects of ended frames, oldest first
+protected:
+    Device() = default;
 };
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 // Device meshes, programs, shader inputs, fixed-function state and draws.
 #include "platform/base/Log.h"
-#include "platform/render/Device.h"
+#include "platform/render/GlDevice.h"
 #include "platform/render/DeviceGL.h"
 
 #include <string>
@@ -94,7 +94,7 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string& error)
 
 }  // namespace
 
-MeshHandles Device::CreateMesh(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+MeshHandles GlDevice::CreateMesh(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                                std::size_t indexCount) {
     MeshHandles m;
     glGenVertexArrays(1, &m.vertexArray);
@@ -124,7 +124,7 @@ MeshHandles Device::CreateMesh(const float* vertices, std::size_t vertexCount, c
     return m;
 }
 
-void Device::UpdateMesh(const MeshHandles& mesh, const float* vertices, std::size_t vertexCount,
+void GlDevice::UpdateMesh(const MeshHandles& mesh, const float* vertices, std::size_t vertexCount,
                         const std::uint32_t* indices, std::size_t indexCount) {
     // The element buffer binding belongs to the vertex array: bind it before touching that buffer.
     glBindVertexArray(mesh.vertexArray);
@@ -137,14 +137,14 @@ void Device::UpdateMesh(const MeshHandles& mesh, const float* vertices, std::siz
     glBindVertexArray(0);
 }
 
-void Device::DeleteMesh(const MeshHandles& mesh) {
+void GlDevice::DeleteMesh(const MeshHandles& mesh) {
     GLuint va = mesh.vertexArray, vb = mesh.vertexBuffer, ib = mesh.indexBuffer;
     if (va) glDeleteVertexArrays(1, &va);
     if (vb) glDeleteBuffers(1, &vb);
     if (ib) glDeleteBuffers(1, &ib);
 }
 
-void Device::DrawTriangles(const MeshHandles& mesh, std::uint32_t firstIndex, std::uint32_t indexCount) {
+void GlDevice::DrawTriangles(const MeshHandles& mesh, std::uint32_t firstIndex, std::uint32_t indexCount) {
     glBindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(firstIndex) * sizeof(std::uint32_t)));
@@ -152,19 +152,19 @@ void Device::DrawTriangles(const MeshHandles& mesh, std::uint32_t firstIndex, st
     ++_drawCount;
 }
 
-void Device::DrawFullscreenQuad() {
+void GlDevice::DrawFullscreenQuad() {
     glBindVertexArray(_quadArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     ++_drawCount;
 }
 
-std::string Device::VersionHeader() const {
+std::string GlDevice::VersionHeader() const {
     if (_esShaders) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
     return "#version 330 core\n";
 }
 
-ProgramInfo Device::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+ProgramInfo GlDevice::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource) {
     ProgramInfo info;
     std::string header = VersionHeader();
     GLuint vs = CompileStage(GL_VERTEX_SHADER, header + vertexSource, info.error);
@@ -209,13 +209,13 @@ ProgramInfo Device::CreateProgram(const std::string& vertexSource, const std::st
     return info;
 }
 
-void Device::DeleteProgram(std::uint32_t program) {
+void GlDevice::DeleteProgram(std::uint32_t program) {
     if (program) glDeleteProgram(program);
 }
 
-void Device::UseProgram(std::uint32_t program) { glUseProgram(program); }
+void GlDevice::UseProgram(std::uint32_t program) { glUseProgram(program); }
 
-void Device::SetUniformFloats(int location, UniformType type, const float* v, int count) {
+void GlDevice::SetUniformFloats(int location, UniformType type, const float* v, int count) {
     switch (type) {
         case UniformType::Float: glUniform1fv(location, count, v); break;
         case UniformType::Vec2: glUniform2fv(location, count, v); break;
@@ -227,14 +227,14 @@ void Device::SetUniformFloats(int location, UniformType type, const float* v, in
     }
 }
 
-void Device::SetUniformInt(int location, int value) { glUniform1i(location, value); }
+void GlDevice::SetUniformInt(int location, int value) { glUniform1i(location, value); }
 
-void Device::BindTexture(int unit, std::uint32_t texture) {
+void GlDevice::BindTexture(int unit, std::uint32_t texture) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void Device::ApplyState(const RenderState& s) {
+void GlDevice::ApplyState(const RenderState& s) {
     if (_stateKnown && s == _state) return;
     if (s.blend) {
         glEnable(GL_BLEND);

@@ -1,11 +1,11 @@
 // Frame pacing: a fence per ended frame and a wait for the one before it (see Device.h).
 #include "platform/base/Log.h"
-#include "platform/render/Device.h"
+#include "platform/render/GlDevice.h"
 #include "platform/render/DeviceGL.h"
 
 namespace Engine {
 
-void Device::EndFrame() {
+void GlDevice::EndFrame() {
     ++_framesEnded;
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     // Sends the frame on its way now, so it is drawn while the next one is built.
@@ -15,7 +15,7 @@ void Device::EndFrame() {
     while (_frameFences.size() > 1) WaitOldestFrame();
 }
 
-void Device::WaitOldestFrame() {
+void GlDevice::WaitOldestFrame() {
     auto fence = static_cast<GLsync>(_frameFences.front());
     _frameFences.pop_front();
     const GLuint64 limit = static_cast<GLuint64>(kFrameWaitLimitMs) * 1000000u;
@@ -28,7 +28,7 @@ void Device::WaitOldestFrame() {
         Log::Warning("Device: waiting for a frame failed (0x{:x}); going on without waiting for it", glGetError());
 }
 
-int Device::FramesInFlight() {
+int GlDevice::FramesInFlight() {
     // Fences signal in the order they were made: the drawn frames are a prefix of the queue.
     while (!_frameFences.empty()) {
         auto fence = static_cast<GLsync>(_frameFences.front());
@@ -41,12 +41,12 @@ int Device::FramesInFlight() {
     return static_cast<int>(_frameFences.size());
 }
 
-void Device::Finish() {
+void GlDevice::Finish() {
     glFinish();
     DropFrameFences();
 }
 
-void Device::DropFrameFences() {
+void GlDevice::DropFrameFences() {
     for (void* fence : _frameFences) glDeleteSync(static_cast<GLsync>(fence));
     _frameFences.clear();
 }

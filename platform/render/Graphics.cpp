@@ -1,9 +1,10 @@
 #include "platform/render/Graphics.h"
 
 #include "platform/base/Log.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Device.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
+#include "platform/render/MeshGpu.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
@@ -127,7 +128,7 @@ void DrawFullscreenPass(Device& device, Material& material, int pass) {
     const PassProgram* program = shader.Program(pass);
     if (!program) return;
     device.ApplyState(shader.Pass(pass).state);
-    device.UseProgram(program->id);
+    device.UseProgram(program->Id());
     SetBuiltins(device, *program, Matrix4x4(1.0f), DrawContext{});
     BindInputs(device, *program, material, shader);
     device.DrawFullscreenQuad();
@@ -177,26 +178,26 @@ void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTe
 
 bool DrawMesh(Mesh& mesh, int subMesh, const Material& material, Shader& shader, int pass,
               const Matrix4x4& objectToWorld, const DrawContext& context) {
-    Device* device = Device::Current();
-    if (!device || subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.EnsureGpu()) return false;
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount()) return false;
+    const MeshGpu* gpu = EnsureMeshGpu(mesh);  // null without a device
+    if (!gpu) return false;
+    Device& device = Device::Active();
     const PassProgram* program = shader.Program(pass);
     if (!program) return false;
     std::uint32_t count = static_cast<std::uint32_t>(mesh.GetTriangles(subMesh).size());
     if (count == 0) return false;
-    device->ApplyState(shader.Pass(pass).state);
-    device->UseProgram(program->id);
-    SetBuiltins(*device, *program, objectToWorld, context);
-    BindInputs(*device, *program, material, shader);
-    device->DrawTriangles(mesh.GpuHandles(), mesh.SubMeshStart(subMesh), count);
+    device.ApplyState(shader.Pass(pass).state);
+    device.UseProgram(program->Id());
+    SetBuiltins(device, *program, objectToWorld, context);
+    BindInputs(device, *program, material, shader);
+    device.DrawTriangles(gpu->handles, gpu->subMeshStart[static_cast<size_t>(subMesh)], count);
     return true;
 }
 
 void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth) {
-    Device* device = Device::Current();
-    if (!device) return;
     ActiveTarget target = RenderTexture::BindActiveTarget();
-    if (!target.bound) return;
-    device->Clear(clearColor, color, clearDepth, depth);
+    if (!target.bound) return;  // also without a device
+    Device::Active().Clear(clearColor, color, clearDepth, depth);
     if (auto active = RenderTexture::GetActive()) active->OnRenderedInto();
 }
 

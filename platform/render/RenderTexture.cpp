@@ -60,7 +60,7 @@ void RenderTexture::SetUseMipMap(bool value) {
     _desc.useMipMap = value;
 }
 
-bool RenderTexture::IsCreated() const { return HasLiveGpuTexture() && _targetGeneration == Device::CurrentGeneration(); }
+bool RenderTexture::IsCreated() const { return HasLiveGpuTexture() && _target.Generation() == Device::CurrentGeneration(); }
 
 bool RenderTexture::Create() {
     if (IsCreated()) return true;
@@ -75,18 +75,14 @@ bool RenderTexture::Create() {
     DepthFormat depth = _desc.depthBufferBits == 0    ? DepthFormat::None
                         : _desc.depthBufferBits == 16 ? DepthFormat::Depth16
                                                       : DepthFormat::Depth24Stencil8;
-    _target = device->CreateTarget(GpuId(), _width, _height, depth);
-    _targetGeneration = Device::CurrentGeneration();
+    _target.Reset(device->CreateTarget(GpuId(), _width, _height, depth));
     MarkSamplerDirty();
     SyncSampler(StorageFormat(), _desc.useMipMap);
     return true;
 }
 
 void RenderTexture::ReleaseGpu() {
-    if (_target.framebuffer && _targetGeneration == Device::CurrentGeneration() && Device::Current())
-        Device::Current()->DeleteTarget(_target);
-    _target = {};
-    _targetGeneration = 0;
+    _target.Reset();
     DropGpuTexture();
 }
 
@@ -97,15 +93,15 @@ void RenderTexture::Release() {
 
 void RenderTexture::DiscardContents() {
     if (!IsCreated()) return;
-    Device* device = Device::Current();
-    device->BindTarget(_target.framebuffer, _width, _height);
-    device->InvalidateBound(true, _desc.depthBufferBits > 0);
+    Device& device = Device::Active();
+    device.BindTarget(_target.Get().framebuffer, _width, _height);
+    device.InvalidateBound(true, _desc.depthBufferBits > 0);
     BindActiveTarget();
 }
 
 std::uint32_t RenderTexture::GpuTexture() {
     if (!Create()) return 0;
-    if (_mipsDirty && _desc.useMipMap) Device::Current()->GenerateMips(GpuId());
+    if (_mipsDirty && _desc.useMipMap) Device::Active().GenerateMips(GpuId());
     _mipsDirty = false;
     SyncSampler(StorageFormat(), _desc.useMipMap);
     return GpuId();
@@ -113,7 +109,7 @@ std::uint32_t RenderTexture::GpuTexture() {
 
 std::uint32_t RenderTexture::GpuFramebuffer() {
     if (!Create()) return 0;
-    return _target.framebuffer;
+    return _target.Get().framebuffer;
 }
 
 void RenderTexture::OnRenderedInto() { _mipsDirty = true; }

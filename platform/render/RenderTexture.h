@@ -110,8 +110,7 @@ private:
     void ReleaseGpu();
 
     RenderTextureDescriptor _desc;
-    TargetHandles _target;
-    std::uint64_t _targetGeneration = 0;
+    OwnedTarget _target;
     bool _temporary = false;
     bool _mipsDirty = false;
 };

@@ -1,25 +1,25 @@
 #include "platform/render/RenderTypes.h"
 
+#include "platform/geometry/GeometryTypes.h"
+#include "platform/math/MathFields.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
-#include "platform/math/MathFields.h"
 #include "platform/scene/SceneTypes.h"
 
 namespace Engine {
 
 void RegisterRenderTypes() {
     RegisterSceneTypes();
+    RegisterGeometryTypes();  // Engine.Mesh and Engine.MeshFilter, which renderers draw
     TypeRegistry::Instance().RegisterModule("Engine.Render", [](TypeRegistry& r) {
         r.Register<Texture>("Engine.Texture").Base<Object>();
         r.Register<Texture2D>("Engine.Texture2D").Base<Texture>();
         r.Register<RenderTexture>("Engine.RenderTexture").Base<Texture>();
-        r.Register<Mesh>("Engine.Mesh").Base<Object>();
         r.Register<Shader>("Engine.Shader").Base<Object>();
         r.Register<Material>("Engine.Material").Base<Object>();
 
@@ -40,7 +40,6 @@ void RegisterRenderTypes() {
 
         RegisterComponent<Renderer>(r, "Engine.Renderer").Base<Component>().Field("materials", &Renderer::sharedMaterials);
         RegisterComponent<MeshRenderer>(r, "Engine.MeshRenderer").Base<Renderer>();
-        RegisterComponent<MeshFilter>(r, "Engine.MeshFilter").Base<Component>().Field("mesh", &MeshFilter::mesh);
 
         auto light = RegisterComponent<Light>(r, "Engine.Light").Base<Component>();
         light.Field("type", &Light::type);

@@ -1,10 +1,10 @@
 #pragma once
 // Registration of the render layer's types with the reflection registry, so scenes and templates
 // can create, load and copy them:
-//   assets      Engine.Texture, Engine.Texture2D, Engine.RenderTexture, Engine.Mesh,
-//               Engine.Material, Engine.Shader
-//   components  Engine.Camera, Engine.Renderer, Engine.MeshRenderer, Engine.MeshFilter,
-//               Engine.Light
+//   assets      Engine.Texture, Engine.Texture2D, Engine.RenderTexture, Engine.Material,
+//               Engine.Shader
+//   components  Engine.Camera, Engine.Renderer, Engine.MeshRenderer, Engine.Light
+//   and, through RegisterGeometryTypes, Engine.Mesh and Engine.MeshFilter (GeometryTypes.h)
 //   enums       Engine.CameraClearFlags, Engine.LightType
 //
 // Scene JSON of the components (field names as in the classes):
@@ -22,7 +22,7 @@
 
 namespace Engine {
 
-// Registers the types above once per process (after the scene layer's own types).
+// Registers the types above once per process (after the scene and geometry types).
 void RegisterRenderTypes();
 
 }  // namespace Engine

@@ -1,8 +1,8 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Renderers: components that draw a mesh with a list of materials (material i draws sub-mesh i;
-// materials beyond the sub-mesh count draw the last sub-mesh again), and MeshFilter, which holds
-// the mesh a MeshRenderer on the same object draws.
+// materials beyond the sub-mesh count draw the last sub-mesh again). A MeshRenderer draws the
+// mesh of the MeshFilter (platform/geometry) on the same object.
+#include "platform/geometry/MeshFilter.h"
 #include "platform/math/Bounds.h"
 #include "platform/scene/Component.h"
 
@@ -39,11 +40,6 @@ public:
 
 private:
     std::vector<const Material*> _instances;  // copies this renderer made (identity only)
-};
-
-class MeshFilter : public Component {
-public:
-    std::shared_ptr<Mesh> mesh;  // editor field "mesh"
 };
 
 class MeshRenderer : public Renderer {

@@ -24,7 +24,7 @@
 // (uniforms) below; the vertex stage also gets the attributes inPosition (vec3), inNormal (vec3),
 // inTangent (vec4) and inTexCoord (vec2). The fragment stage declares its own output.
 #include "platform/base/Object.h"
-#include "platform/render/GpuTypes.h"
+#include "platform/render/GpuObject.h"
 #include "platform/render/ShaderProperties.h"
 
 #include <map>
@@ -89,8 +89,8 @@ struct UniformBinding {
 };
 
 struct PassProgram {
-    std::uint32_t id = 0;
-    std::uint64_t generation = 0;
+    OwnedProgram gpu;  // an empty handle when the build failed
+    std::uint32_t Id() const { return gpu.Get(); }
     bool failed = false;
     std::vector<UniformBinding> bindings;
     int builtins[static_cast<int>(BuiltinUniform::Count)];

@@ -42,15 +42,14 @@ bool EndsWith(const std::string& s, const char* suffix, std::string& stem) {
 PassProgram Link(Device& device, const ShaderPass& pass, std::string& error) {
     PassProgram program;
     for (int& b : program.builtins) b = -1;
-    program.generation = Device::CurrentGeneration();
     ProgramInfo info = device.CreateProgram(std::string(kCommonPrelude) + kVertexPrelude + pass.vertexSource,
                                             std::string(kCommonPrelude) + pass.fragmentSource);
+    program.gpu.Reset(info.id);  // a failed build is kept too: it is not retried on this device
     if (!info.id) {
         program.failed = true;
         error = (pass.name.empty() ? std::string("pass") : "pass \"" + pass.name + "\"") + ": " + info.error;
         return program;
     }
-    program.id = info.id;
     device.UseProgram(info.id);
     int nextUnit = 0;
     for (const UniformInfo& u : info.uniforms) {
@@ -90,17 +89,12 @@ PassProgram Link(Device& device, const ShaderPass& pass, std::string& error) {
 
 const char* BuiltinUniformName(BuiltinUniform u) { return kBuiltinNames[static_cast<int>(u)]; }
 
-void Shader::DropPrograms() {
-    Device* device = Device::Current();
-    for (PassProgram& p : _programs)
-        if (device && p.id && p.generation == Device::CurrentGeneration()) device->DeleteProgram(p.id);
-    _programs.clear();
-}
+void Shader::DropPrograms() { _programs.clear(); }
 
 bool Shader::Build(std::string* error) {
     Device* device = Device::Current();
     if (!device) return true;
-    if (!_programs.empty() && _programs.front().generation == Device::CurrentGeneration()) {
+    if (!_programs.empty() && _programs.front().gpu.Generation() == Device::CurrentGeneration()) {
         if (!_buildError.empty() && error) *error = _buildError;
         return _buildError.empty();
     }

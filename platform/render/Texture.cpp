@@ -44,19 +44,9 @@ void Texture::SetFilter(FilterMode filter) {
     _samplerDirty = true;
 }
 
-bool Texture::HasLiveGpuTexture() const { return _gpuId != 0 && _generation == Device::CurrentGeneration(); }
-
 void Texture::AdoptGpuTexture(std::uint32_t id) {
-    DropGpuTexture();
-    _gpuId = id;
-    _generation = Device::CurrentGeneration();
+    _gpu.Reset(id);
     _samplerDirty = true;
-}
-
-void Texture::DropGpuTexture() {
-    if (HasLiveGpuTexture()) Device::Current()->DeleteTexture(_gpuId);
-    _gpuId = 0;
-    _generation = 0;
 }
 
 void Texture::SyncSampler(PixelFormat format, bool mipmaps) {
@@ -64,7 +54,7 @@ void Texture::SyncSampler(PixelFormat format, bool mipmaps) {
     FilterMode filter = _filter;
     // Four-float textures are not filterable everywhere; a point sampler keeps them complete.
     if (format == PixelFormat::RGBA32F) filter = FilterMode::Point;
-    Device::Current()->SetSampler(_gpuId, _wrapU, _wrapV, filter, mipmaps);
+    Device::Active().SetSampler(GpuId(), _wrapU, _wrapV, filter, mipmaps);
     _samplerDirty = false;
 }
 
@@ -190,13 +180,16 @@ PixelFormat Texture2D::GpuFormat() const {
 }
 
 void Texture2D::Upload() {
-    Device* device = Device::Current();
-    if (!device) return;
+    Device& device = Device::Active();
+    if (device.IsNull()) {
+        _uploaded = false;  // uploaded once a device exists
+        return;
+    }
     // Fresh storage for every upload: refilling a texture that queued draws still sample makes
     // the driver wait for them (llvmpipe waits for all queued drawing). The old texture is
     // released at once; the driver keeps it until those draws are done.
-    AdoptGpuTexture(device->CreateTexture(_width, _height, GpuFormat(), false));
-    device->UploadTexture(GpuId(), _width, _height, GpuFormat(), _data.data(), _mipChain);
+    AdoptGpuTexture(device.CreateTexture(_width, _height, GpuFormat(), false));
+    device.UploadTexture(GpuId(), _width, _height, GpuFormat(), _data.data(), _mipChain);
     MarkSamplerDirty();
     SyncSampler(_format, _mipChain);
     _uploaded = true;
@@ -204,15 +197,13 @@ void Texture2D::Upload() {
 
 void Texture2D::Apply(bool updateMipmaps) {
     (void)updateMipmaps;  // the chain is always rebuilt with level 0
-    if (Device::Current()) Upload();
-    else _uploaded = false;
+    Upload();
 }
 
 std::uint32_t Texture2D::GpuTexture() {
-    if (!Device::Current()) return 0;
     if (!HasLiveGpuTexture() || !_uploaded) Upload();
     SyncSampler(_format, _mipChain);
-    return GpuId();
+    return HasLiveGpuTexture() ? GpuId() : 0;  // 0 without a device
 }
 
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY, bool recalculateMipMaps) {
@@ -231,15 +222,15 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY, bool rec
         Log::Error("Texture2D::ReadPixels: reading pixels out of bounds of the render target");
     if (x1 <= x0 || y1 <= y0) return;
     const int w = x1 - x0, h = y1 - y0;
-    Device* device = Device::Current();
+    Device& device = Device::Active();
     std::vector<float> floats;
     std::vector<std::uint8_t> bytes;
     if (target.isFloat) {
         floats.resize(static_cast<size_t>(w) * h * 4);
-        device->ReadPixels(x0, y0, w, h, true, floats.data());
+        device.ReadPixels(x0, y0, w, h, true, floats.data());
     } else {
         bytes.resize(static_cast<size_t>(w) * h * 4);
-        device->ReadPixels(x0, y0, w, h, false, bytes.data());
+        device.ReadPixels(x0, y0, w, h, false, bytes.data());
     }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

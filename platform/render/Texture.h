@@ -8,7 +8,7 @@
 #include "platform/base/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
-#include "platform/render/GpuTypes.h"
+#include "platform/render/GpuObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,11 +49,11 @@ public:
 protected:
     Texture(int width, int height, TextureWrapMode wrap) : _width(width), _height(height), _wrapU(wrap), _wrapV(wrap) {}
 
-    // GPU name owned by this texture, valid while `_generation` is the current device's.
-    bool HasLiveGpuTexture() const;
+    // GPU name owned by this texture, valid while the device that made it is current.
+    bool HasLiveGpuTexture() const { return _gpu.Live(); }
     void AdoptGpuTexture(std::uint32_t id);
-    void DropGpuTexture();
-    std::uint32_t GpuId() const { return _gpuId; }
+    void DropGpuTexture() { _gpu.Reset(); }
+    std::uint32_t GpuId() const { return _gpu.Get(); }
     // Pushes wrap and filter settings to the GPU texture when they changed.
     void SyncSampler(PixelFormat format, bool mipmaps);
     void MarkSamplerDirty() { _samplerDirty = true; }
@@ -63,8 +63,7 @@ protected:
 private:
     TextureWrapMode _wrapU, _wrapV;
     FilterMode _filter = FilterMode::Bilinear;
-    std::uint32_t _gpuId = 0;
-    std::uint64_t _generation = 0;
+    OwnedTexture _gpu;
     bool _samplerDirty = true;
 };
 

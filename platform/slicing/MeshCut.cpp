@@ -1,6 +1,6 @@
 #include "platform/slicing/MeshCut.h"
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/slicing/FlatIndex.h"
 #include "platform/slicing/PolygonTriangulator.h"
 #include "platform/slicing/SectionLoops.h"

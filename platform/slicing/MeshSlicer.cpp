@@ -1,8 +1,8 @@
 #include "platform/slicing/MeshSlicer.h"
 
 #include "platform/base/Log.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 

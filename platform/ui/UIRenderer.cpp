@@ -3,10 +3,10 @@
 // an orthographic view of the canvas (one canvas unit = scale factor pixels), blended, without
 // depth. Vertex colours travel in the tangent attribute (the UI shaders read them from there).
 #include "platform/base/Log.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Device.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"

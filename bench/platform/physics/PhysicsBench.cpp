@@ -3,10 +3,10 @@
 // radius 1 lying along z, turned about z in its holder's fixed-step hook). Counter "contacts" is
 // the number of stay hooks per step (every box should stay in contact).
 #include "platform/physics/Collision.h"
+#include "platform/geometry/Primitives.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Time.h"

@@ -7,7 +7,7 @@
 //   BM_TriangulateComb/points  one comb outline of `points` points (a bar with points / 4 long
 //                            teeth): clipping the teeth leaves a long run of collinear points
 // "points" = section points; "time/point" = seconds per point (shown with an SI prefix).
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/slicing/MeshCut.h"
 #include "platform/slicing/PolygonTriangulator.h"
 

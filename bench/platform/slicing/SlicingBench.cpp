@@ -2,10 +2,10 @@
 // by a slightly tilted plane (the section is a ring: an outline with a hole). The cost should
 // grow linearly: compare the "time/triangle" counters of the sizes. "triangles/s" is the
 // throughput over the input triangles.
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/slicing/MeshCut.h"
 
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Primitives.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,32 @@ TEST(HeadlessHost, ResourcesOutlivingTheDeviceAreSafe) {
     auto host = Host::Create(HostOptions{}, true);
     auto fresh = RenderTexture::GetTemporary(8, 8);
     EXPECT_TRUE(fresh->IsCreated());
+}
+
+TEST(HeadlessHost, WithoutADeviceTheNullDeviceStandsInAndTexturesReportNoGpuObject) {
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    {
+        auto host = Host::Create(HostOptions{}, true);
+        EXPECT_EQ(&Device::Active(), &host->GetDevice());
+        texture->Apply();
+        EXPECT_NE(texture->GpuTexture(), 0u);
+    }
+    ASSERT_EQ(Device::Current(), nullptr);
+    Device& none = Device::Active();
+    EXPECT_TRUE(none.IsNull());
+    EXPECT_EQ(texture->GpuTexture(), 0u) << "the name of a device that is gone is never handed out";
+    texture->Apply();  // kept for the next device, nothing uploaded
+    EXPECT_EQ(texture->GpuTexture(), 0u);
+    EXPECT_EQ(none.CreateTexture(4, 4, PixelFormat::RGBA8, false), 0u);
+    EXPECT_FALSE(none.CreateProgram("void main() {}", "void main() {}").error.empty());
+    std::uint8_t pixels[2 * 2 * 4];
+    std::fill(std::begin(pixels), std::end(pixels), std::uint8_t{7});
+    none.ReadPixels(0, 0, 2, 2, false, pixels);
+    EXPECT_TRUE(std::all_of(std::begin(pixels), std::end(pixels), [](std::uint8_t v) { return v == 0; }));
+    Graphics::ClearRenderTarget(true, true, Color(1, 0, 0, 1));  // nothing bound, nothing done
+
+    auto host = Host::Create(HostOptions{}, true);
+    EXPECT_NE(texture->GpuTexture(), 0u) << "uploaded again on the new device";
 }
 
 TEST(HeadlessHost, EndFrameLeavesAtMostOneFrameBeingDrawn) {

@@ -1,7 +1,7 @@
 // World bounds of colliders under rotation, scale and parents; expected boxes worked by hand.
 #include "PhysicsHarness.h"
 
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Primitives.h"
 
 #include <functional>
 #include <ostream>

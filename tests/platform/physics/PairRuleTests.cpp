@@ -2,8 +2,8 @@
 // transform, shape and body between steps.
 #include "PhysicsHarness.h"
 
-#include "platform/render/Primitives.h"
-#include "platform/render/Renderer.h"
+#include "platform/geometry/MeshFilter.h"
+#include "platform/geometry/Primitives.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 // Colliders and bodies written in scene JSON: fields are read, and the loaded objects collide.
 #include "PhysicsHarness.h"
 
-#include "platform/render/Mesh.h"
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Mesh.h"
+#include "platform/geometry/Primitives.h"
 #include "platform/scene/SceneBuilder.h"
 
 #include <nlohmann/json.hpp>

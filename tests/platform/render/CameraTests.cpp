@@ -1,14 +1,14 @@
 // Cameras with renderers in a running scene: frustum planes, culling by layer, order of cameras
 // and queues, replacement-shader renders into a float target, renderer materials and bounds.
 #include "platform/base/Log.h"
+#include "platform/geometry/Primitives.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/Primitives.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"

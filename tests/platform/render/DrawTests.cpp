@@ -1,7 +1,7 @@
 // Drawing meshes: face culling in the left-handed world, lighting, and a golden image.
 #include "platform/render/Graphics.h"
+#include "platform/geometry/Primitives.h"
 #include "platform/render/Material.h"
-#include "platform/render/Primitives.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "tests/platform/render/GlHarness.h"

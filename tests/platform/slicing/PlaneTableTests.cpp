@@ -2,7 +2,7 @@
 // face, tangent, missing) with the invariants every cut must keep; volumes worked by hand.
 #include "SliceSupport.h"
 
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Primitives.h"
 #include "platform/slicing/MeshCut.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // meshes keep every invariant.
 #include "SliceSupport.h"
 
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Primitives.h"
 #include "platform/slicing/MeshCut.h"
 
 #include <gtest/gtest.h>

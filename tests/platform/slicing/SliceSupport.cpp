@@ -1,6 +1,6 @@
 #include "SliceSupport.h"
 
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Primitives.h"
 
 #include <array>
 #include <cmath>

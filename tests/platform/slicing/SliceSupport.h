@@ -1,7 +1,7 @@
 #pragma once
 // Test meshes for the slicer and the invariants a cut must keep.
+#include "platform/geometry/Mesh.h"
 #include "platform/math/Math.h"
-#include "platform/render/Mesh.h"
 
 #include <memory>
 #include <utility>

@@ -3,8 +3,8 @@
 #include "SliceSupport.h"
 
 #include "platform/base/Log.h"
+#include "platform/geometry/Primitives.h"
 #include "platform/render/Material.h"
-#include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/GameObject.h"

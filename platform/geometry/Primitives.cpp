@@ -1,4 +1,4 @@
-#include "platform/render/Primitives.h"
+#include "platform/geometry/Primitives.h"
 
 #include "platform/base/Errors.h"
 

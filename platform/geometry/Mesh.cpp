@@ -1,46 +1,37 @@
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 #include "platform/base/Errors.h"
-#include "platform/base/Log.h"
-#include "platform/render/Device.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
 namespace Engine {
 
-Mesh::~Mesh() { ReleaseGpu(); }
-
-void Mesh::ReleaseGpu() {
-    if (_gpu.vertexArray && _generation == Device::CurrentGeneration() && Device::Current())
-        Device::Current()->DeleteMesh(_gpu);
-    _gpu = {};
-    _generation = 0;
-}
-
 void Mesh::SetVertices(std::vector<Vector3> positions) {
     _positions = std::move(positions);
     RecalculateBounds();
-    _dirty = true;
+    Changed();
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
     _normals = std::move(normals);
-    _dirty = true;
+    Changed();
 }
 
 void Mesh::SetTangents(std::vector<Vector4> tangents) {
     _tangents = std::move(tangents);
-    _dirty = true;
+    Changed();
 }
 
 void Mesh::SetUV(std::vector<Vector2> uv) {
     _uv = std::move(uv);
-    _dirty = true;
+    Changed();
 }
 
 void Mesh::SetSubMeshCount(int count) {
     _subMeshes.resize(static_cast<size_t>(count < 0 ? 0 : count));
-    _dirty = true;
+    Changed();
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
@@ -52,7 +43,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
         if (i >= _positions.size())
             throw IndexError(fmt::format("Mesh \"{}\": index {} past the {} vertices", Name(), i, _positions.size()));
     _subMeshes[static_cast<size_t>(subMesh)] = std::move(indices);
-    _dirty = true;
+    Changed();
 }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
@@ -74,7 +65,7 @@ void Mesh::Clear() {
     _uv.clear();
     _subMeshes.assign(1, {});
     _bounds = Bounds();
-    _dirty = true;
+    Changed();
 }
 
 void Mesh::RecalculateBounds() {
@@ -144,51 +135,6 @@ void Mesh::RecalculateTangents() {
         tangents[i] = Vector4(t, w);
     }
     SetTangents(std::move(tangents));
-}
-
-bool Mesh::EnsureGpu() {
-    Device* device = Device::Current();
-    if (!device) return false;
-    if (!_dirty && _gpu.vertexArray && _generation == Device::CurrentGeneration()) return true;
-    const size_t n = _positions.size();
-    auto sized = [&](size_t count, const char* what) {
-        if (count == 0 || count == n) return true;
-        Log::Error("Mesh \"{}\": {} {} for {} vertices; the mesh is not drawn", Name(), count, what, n);
-        return false;
-    };
-    if (n == 0 || !sized(_normals.size(), "normals") || !sized(_tangents.size(), "tangents") ||
-        !sized(_uv.size(), "texture coordinates"))
-        return false;
-    for (const auto& s : _subMeshes)
-        for (std::uint32_t i : s)
-            if (i >= n) {
-                Log::Error("Mesh \"{}\": index {} past the {} vertices; the mesh is not drawn", Name(), i, n);
-                return false;
-            }
-    std::vector<float> vertices(n * VertexLayout::kFloatsPerVertex, 0.0f);
-    for (size_t i = 0; i < n; ++i) {
-        float* v = &vertices[i * VertexLayout::kFloatsPerVertex];
-        v[0] = _positions[i].x, v[1] = _positions[i].y, v[2] = _positions[i].z;
-        if (!_normals.empty()) v[3] = _normals[i].x, v[4] = _normals[i].y, v[5] = _normals[i].z;
-        if (!_tangents.empty())
-            v[6] = _tangents[i].x, v[7] = _tangents[i].y, v[8] = _tangents[i].z, v[9] = _tangents[i].w;
-        if (!_uv.empty()) v[10] = _uv[i].x, v[11] = _uv[i].y;
-    }
-    std::vector<std::uint32_t> indices;
-    _subMeshStart.clear();
-    for (const auto& s : _subMeshes) {
-        _subMeshStart.push_back(static_cast<std::uint32_t>(indices.size()));
-        indices.insert(indices.end(), s.begin(), s.end());
-    }
-    if (_gpu.vertexArray && _generation == Device::CurrentGeneration()) {
-        device->UpdateMesh(_gpu, vertices.data(), n, indices.data(), indices.size());
-    } else {
-        ReleaseGpu();
-        _gpu = device->CreateMesh(vertices.data(), n, indices.data(), indices.size());
-    }
-    _generation = Device::CurrentGeneration();
-    _dirty = false;
-    return true;
 }
 
 }  // namespace Engine

@@ -3,12 +3,18 @@
 // more sub-meshes (index lists, each drawn with its own material).
 //
 // Front faces: seen from the side they face, a triangle's corners run clockwise, which in the
-// left-handed world means cross(b - a, c - a) points the way the face looks. The GPU copy is
-// made at the first draw after a change.
+// left-handed world means cross(b - a, c - a) points the way the face looks.
+//
+// The mesh is CPU data only, so physics, slicing and particles use it without a renderer. A
+// renderer keeps its GPU copy with the mesh through the opaque slot below:
+//   Revision()        counts changes to what is drawn (vertices, attributes, sub-meshes); a copy
+//                     made at revision r is current while Revision() == r
+//   GpuData()         what the renderer attached, or null; the mesh never looks inside it
+//   SetGpuData(d)     replaces it; the old one and, with the mesh, the last one are destroyed
+//                     (which is where the renderer frees its buffers)
 #include "platform/base/Object.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
-#include "platform/render/GpuTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,10 +23,15 @@
 
 namespace Engine {
 
+// Base of what a renderer attaches to a mesh (see the table above).
+class MeshGpuData {
+public:
+    virtual ~MeshGpuData() = default;
+};
+
 class Mesh : public Object {
 public:
     Mesh() = default;
-    ~Mesh() override;
 
     const std::vector<Vector3>& Vertices() const { return _positions; }
     const std::vector<Vector3>& Normals() const { return _normals; }
@@ -56,28 +67,24 @@ public:
     // Tangents along increasing u, w = handedness of (normal, tangent, bitangent along v).
     void RecalculateTangents();
 
-    // Uploads when changed; returns false without a device or with an empty or bad mesh.
-    bool EnsureGpu();
-    const MeshHandles& GpuHandles() const { return _gpu; }
-    // First index and count of a sub-mesh in the GPU index buffer.
-    std::uint32_t SubMeshStart(int subMesh) const { return _subMeshStart.at(static_cast<size_t>(subMesh)); }
+    std::uint64_t Revision() const { return _revision; }
+    MeshGpuData* GpuData() const { return _gpu.get(); }
+    void SetGpuData(std::unique_ptr<MeshGpuData> data) { _gpu = std::move(data); }
 
     // Reads a Wavefront OBJ file (see ObjLoader.h); throws ContentError naming the file.
     static std::shared_ptr<Mesh> LoadObj(const std::string& path);
 
 private:
-    void ReleaseGpu();
+    void Changed() { ++_revision; }
 
     std::vector<Vector3> _positions;
     std::vector<Vector3> _normals;
     std::vector<Vector4> _tangents;
     std::vector<Vector2> _uv;
     std::vector<std::vector<std::uint32_t>> _subMeshes{1};
-    std::vector<std::uint32_t> _subMeshStart;
     Bounds _bounds;
-    MeshHandles _gpu;
-    std::uint64_t _generation = 0;
-    bool _dirty = true;
+    std::uint64_t _revision = 1;
+    std::unique_ptr<MeshGpuData> _gpu;
 };
 
 }  // namespace Engine

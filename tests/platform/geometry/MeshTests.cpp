@@ -1,7 +1,7 @@
 // Meshes: built-in primitives, OBJ reading, index checks.
 #include "platform/base/Errors.h"
-#include "platform/render/ObjLoader.h"
-#include "platform/render/Primitives.h"
+#include "platform/geometry/ObjLoader.h"
+#include "platform/geometry/Primitives.h"
 
 #include <gtest/gtest.h>
 

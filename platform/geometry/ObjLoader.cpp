@@ -1,4 +1,4 @@
-#include "platform/render/ObjLoader.h"
+#include "platform/geometry/ObjLoader.h"
 
 #include "platform/base/Errors.h"
 

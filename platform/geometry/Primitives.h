@@ -6,7 +6,7 @@
 //   Capsule   radius 0.5, from y = -1 to y = 1 (hemispheres centred at y = +-0.5)
 //   Plane     10 x 10 in the x-z plane facing +y, 10 x 10 cells
 //   Quad      1 x 1 in the x-y plane facing -z (towards a camera looking along +z)
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 #include <memory>
 #include <string>

@@ -8,7 +8,7 @@
 // Errors name "<file>:<line>": numbers that are not finite floats (nan, inf, 1e39), normals of
 // zero length, indices of positions / texture coordinates / normals that are 0 or past those
 // defined so far, faces of fewer than three corners, unknown statements, and a file without faces.
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 #include <memory>
 #include <string>
