@@ -17,6 +17,8 @@ struct PrimitiveCase {
     float areaTolerance;
 };
 
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << "primitive type " << int(c.type); }
+
 float SurfaceArea(const Mesh& m) {
     float area = 0.0f;
     auto tris = m.AllTriangles();
@@ -121,6 +123,8 @@ struct BadObj {
     const char* where;
     const char* message;
 };
+
+void PrintTo(const BadObj& c, std::ostream* os) { *os << c.where << ": " << c.message; }
 
 class BadObjTest : public ::testing::TestWithParam<BadObj> {};
 

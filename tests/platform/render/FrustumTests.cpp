@@ -55,6 +55,8 @@ struct BoxCase {
     bool visible;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.what; }
+
 class FrustumBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(FrustumBoxTest, MatchesHandWorkedAnswer) {

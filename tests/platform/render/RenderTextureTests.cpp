@@ -21,6 +21,11 @@ struct FormatCase {
     PixelFormat storage;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << "colour space " << int(c.space) << ", format " << int(c.format) << ", read/write "
+        << int(c.readWrite) << " -> storage " << int(c.storage);
+}
+
 class RenderTextureFormatTest : public GlTest, public ::testing::WithParamInterface<FormatCase> {
 protected:
     void TearDown() override {

@@ -63,6 +63,8 @@ struct BadShader {
     const char* message;
 };
 
+void PrintTo(const BadShader& c, std::ostream* os) { *os << c.where << ": " << c.message; }
+
 class BadShaderTest : public ::testing::TestWithParam<BadShader> {};
 
 TEST_P(BadShaderTest, FailsNamingFileAndLine) {
