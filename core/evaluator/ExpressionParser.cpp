@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory_resource>
 
@@ -80,15 +81,30 @@ std::string_view TrimPiece(std::string_view text) {
     return text;
 }
 
+// Whether all eight bytes of `word` are ASCII digits: a byte below '0' borrows, one above '9' carries
+// into its top bit, one above 0x7F has it set; the lowest such byte gets no borrow or carry from below.
+bool AllDigits(std::uint64_t word) {
+    return (((word - 0x3030303030303030ull) | (word + 0x4646464646464646ull) | word) & 0x8080808080808080ull) == 0;
+}
+
 // Calls visit(piece, operators of the piece) for every piece between separators, trimmed, empty
-// pieces included, left to right.
+// pieces included, left to right. A long run of digits (a huge number) is passed over eight at a time.
 template <class Visit>
 void ForEachPiece(std::string_view text, unsigned separator, Visit&& visit) {
     const char* start = text.data();
     const char* const end = start + text.size();
     unsigned operators = 0;
+    size_t digits = 0;
     for (const char* p = start; p != end; ++p) {
-        const unsigned bit = kBitOf[static_cast<unsigned char>(*p)];
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++digits < 8) continue;
+            std::uint64_t word;
+            while (end - p > 8 && (std::memcpy(&word, p + 1, 8), AllDigits(word))) p += 8;
+            continue;
+        }
+        digits = 0;
+        const unsigned bit = kBitOf[static_cast<unsigned char>(c)];
         if (bit == separator) {
             visit(TrimPiece(std::string_view(start, static_cast<size_t>(p - start))), operators);
             start = p + 1;
