@@ -1,6 +1,6 @@
 #pragma once
-// The save file's serializer: the storage graph to MS-NRBF bytes and back, through the engine's
-// NRBF writer and its safe reader. The types it may meet are the framework's (DataStorage,
+// The save file's serializer: the storage graph to MS-NRBF bytes and back, through the typed save
+// graph (core/save/graph), which stands on the engine's NRBF writer and its safe reader. The types it may meet are the framework's (DataStorage,
 // DataSaver, Wallet over a registered key) and the enums registered for the save file.
 #include "core/save/SaveObjects.h"
 #include "core/save/graph/SaveGraph.h"

@@ -193,8 +193,9 @@ private:
         return _nextId++;
     }
 
-    // The formatter's id request (see platform/io/nrbf/Writer.h). `id` is the object's id, 0 while it has none; true when
-    // the object is new. An object is the previous request's exactly when it has that request's id.
+    // The formatter's id request (see platform/io/nrbf/Writer.h). `id` is the object's id, 0 while it has
+    // none; true when the object is new. An object is the previous request's exactly when it has that
+    // request's id.
     bool Request(int32_t& id) {
         if (id != 0 && id == _previousId) return false;
         const int32_t candidate = NextId();
