@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -192,7 +193,8 @@ int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
     out << "\n";
     if (result.graph.root) Printer(out).Tree(*result.graph.root);
     try {
-        auto storage = Core::BinarySerializer::FromStored(DecodeDataStorage(result.graph, Core::BinarySerializer::Schema()));
+        auto stored = Core::SaveGraph::DecodeDataStorage(result.graph, Core::BinarySerializer::Schema());
+        auto storage = Core::BinarySerializer::FromStored(std::move(stored));
         out << "save graph: a DataStorage with " << storage->containers.size() << " containers\n";
     } catch (const std::exception& e) {
         out << "not a save graph the game reads: " << e.what() << "\n";

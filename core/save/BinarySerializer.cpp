@@ -8,30 +8,30 @@
 namespace Core {
 namespace {
 
-std::vector<Engine::Nrbf::SaveEnumType>& ExtraEnums() {
-    static std::vector<Engine::Nrbf::SaveEnumType> enums;
+std::vector<SaveGraph::SaveEnumType>& ExtraEnums() {
+    static std::vector<SaveGraph::SaveEnumType> enums;
     return enums;
 }
 
 }  // namespace
 
-void BinarySerializer::RegisterSaveEnum(Engine::Nrbf::SaveEnumType type) {
+void BinarySerializer::RegisterSaveEnum(SaveGraph::SaveEnumType type) {
     for (const auto& e : ExtraEnums())
         if (e.fullName == type.fullName) return;
     ExtraEnums().push_back(std::move(type));
 }
 
-Engine::Nrbf::SaveSchema BinarySerializer::Schema() {
-    Engine::Nrbf::SaveSchema schema;
+SaveGraph::SaveSchema BinarySerializer::Schema() {
+    SaveGraph::SaveSchema schema;
     for (const auto* key : Wallet::WalletKeys()) schema.RegisterEnum({key->fullName, key->underlying, {}});
     for (const auto& e : ExtraEnums())
         if (!schema.FindEnum(e.fullName)) schema.RegisterEnum(e);
     return schema;
 }
 
-Engine::Nrbf::StoredDataStorage BinarySerializer::ToStored(const DataStorage::DataStorage& storage) {
-    Engine::Nrbf::StoredDataStorage stored;
-    std::unordered_map<const ISaveObject*, Engine::Nrbf::StoredContainer> seen;
+SaveGraph::StoredDataStorage BinarySerializer::ToStored(const DataStorage::DataStorage& storage) {
+    SaveGraph::StoredDataStorage stored;
+    std::unordered_map<const ISaveObject*, SaveGraph::StoredContainer> seen;
     for (const auto& c : storage.containers) {
         if (!c) {
             stored.containers.emplace_back(std::monostate{});
@@ -54,14 +54,14 @@ std::shared_ptr<DataStorage::DataStorage> Convert(Stored& stored) {
     std::unordered_map<const void*, std::shared_ptr<ISaveObject>> seen;
     for (const auto& c : stored.containers) {
         std::shared_ptr<ISaveObject> object;
-        if (auto saver = std::get_if<std::shared_ptr<Engine::Nrbf::StoredDataSaver>>(&c); saver && *saver) {
+        if (auto saver = std::get_if<std::shared_ptr<SaveGraph::StoredDataSaver>>(&c); saver && *saver) {
             auto& slot = seen[saver->get()];
             if (!slot) {
                 if constexpr (Take) slot = DataSaver::FromStored(std::move(**saver));
                 else slot = DataSaver::FromStored(**saver);
             }
             object = slot;
-        } else if (auto wallet = std::get_if<std::shared_ptr<Engine::Nrbf::StoredWallet>>(&c); wallet && *wallet) {
+        } else if (auto wallet = std::get_if<std::shared_ptr<SaveGraph::StoredWallet>>(&c); wallet && *wallet) {
             auto& slot = seen[wallet->get()];
             if (!slot) {
                 const Wallet::WalletKeyInfo* key = Wallet::FindWalletKey((*wallet)->currencyType);
@@ -77,20 +77,20 @@ std::shared_ptr<DataStorage::DataStorage> Convert(Stored& stored) {
 
 }  // namespace
 
-std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(const Engine::Nrbf::StoredDataStorage& stored) {
+std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(const SaveGraph::StoredDataStorage& stored) {
     return Convert<false>(stored);
 }
 
-std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(Engine::Nrbf::StoredDataStorage&& stored) {
+std::shared_ptr<DataStorage::DataStorage> BinarySerializer::FromStored(SaveGraph::StoredDataStorage&& stored) {
     return Convert<true>(stored);
 }
 
 std::vector<std::uint8_t> BinarySerializer::Serialize(const DataStorage::DataStorage& storage) {
-    return Engine::Nrbf::WriteDataStorage(ToStored(storage), Schema());
+    return SaveGraph::WriteDataStorage(ToStored(storage), Schema());
 }
 
 std::shared_ptr<DataStorage::DataStorage> BinarySerializer::Deserialize(std::span<const std::uint8_t> bytes) {
-    return FromStored(Engine::Nrbf::ReadDataStorage(bytes, Schema()));
+    return FromStored(SaveGraph::ReadDataStorage(bytes, Schema()));
 }
 
 }  // namespace Core

@@ -1,9 +1,9 @@
 #pragma once
-// The save file's serializer: the storage graph to MS-NRBF bytes and back, through the engine's
-// NRBF writer and its safe reader. The types it may meet are the framework's (DataStorage,
+// The save file's serializer: the storage graph to MS-NRBF bytes and back, through the typed save
+// graph (core/save/graph), which stands on the engine's NRBF writer and its safe reader. The types it may meet are the framework's (DataStorage,
 // DataSaver, Wallet over a registered key) and the enums registered for the save file.
 #include "core/save/SaveObjects.h"
-#include "platform/io/nrbf/SaveGraph.h"
+#include "core/save/graph/SaveGraph.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,15 +20,15 @@ public:
     static std::shared_ptr<DataStorage::DataStorage> Deserialize(std::span<const std::uint8_t> bytes);
 
     // Conversions to and from the typed graph; a container listed twice stays one object.
-    static Engine::Nrbf::StoredDataStorage ToStored(const DataStorage::DataStorage& storage);
-    static std::shared_ptr<DataStorage::DataStorage> FromStored(const Engine::Nrbf::StoredDataStorage& stored);
+    static SaveGraph::StoredDataStorage ToStored(const DataStorage::DataStorage& storage);
+    static std::shared_ptr<DataStorage::DataStorage> FromStored(const SaveGraph::StoredDataStorage& stored);
     // The same, taking the stores' entries over instead of copying them (what Deserialize does).
-    static std::shared_ptr<DataStorage::DataStorage> FromStored(Engine::Nrbf::StoredDataStorage&& stored);
+    static std::shared_ptr<DataStorage::DataStorage> FromStored(SaveGraph::StoredDataStorage&& stored);
 
     // The allow-list for the current registrations (wallet keys and save enums).
-    static Engine::Nrbf::SaveSchema Schema();
+    static SaveGraph::SaveSchema Schema();
     // An enum the save file may hold as a value in a DataSaver.
-    static void RegisterSaveEnum(Engine::Nrbf::SaveEnumType type);
+    static void RegisterSaveEnum(SaveGraph::SaveEnumType type);
 };
 
 }  // namespace Core

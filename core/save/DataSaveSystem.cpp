@@ -30,8 +30,8 @@ void DataSaveSystem::WriteToFile() {
     _writing->isWriting = true;
     // The snapshot is taken here, on the main thread: the worker never sees the live objects, so
     // they may change as soon as Save returns. Encoding and writing happen on the worker.
-    Engine::Nrbf::StoredDataStorage snapshot;
-    Engine::Nrbf::SaveSchema schema;
+    SaveGraph::StoredDataStorage snapshot;
+    SaveGraph::SaveSchema schema;
     try {
         snapshot = BinarySerializer::ToStored(*_storage);
         schema = BinarySerializer::Schema();
@@ -44,10 +44,10 @@ void DataSaveSystem::WriteToFile() {
 }
 
 Engine::Task<void> DataSaveSystem::WriteImage(std::shared_ptr<WriteState> state, std::string path,
-                                              Engine::Nrbf::StoredDataStorage snapshot, Engine::Nrbf::SaveSchema schema) {
+                                              SaveGraph::StoredDataStorage snapshot, SaveGraph::SaveSchema schema) {
     // A named awaiter: GCC 12 may destroy a temporary with owning captures twice inside co_await.
     auto write = Engine::RunOnWorker([state, path, snapshot = std::move(snapshot), schema = std::move(schema)] {
-        std::vector<std::uint8_t> image = Engine::Nrbf::WriteDataStorage(snapshot, schema);
+        std::vector<std::uint8_t> image = SaveGraph::WriteDataStorage(snapshot, schema);
         if (state->keepFileAside) {
             // Throws when no copy can be made, and then nothing is written over the file.
             if (const auto copy = Engine::Files::KeepCopyAside(path))

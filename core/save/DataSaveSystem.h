@@ -71,7 +71,7 @@ private:
     void WriteToFile();
     void ReadFromFile();
     static Engine::Task<void> WriteImage(std::shared_ptr<WriteState> state, std::string path,
-                                         Engine::Nrbf::StoredDataStorage snapshot, Engine::Nrbf::SaveSchema schema);
+                                         SaveGraph::StoredDataStorage snapshot, SaveGraph::SaveSchema schema);
 
     std::string _path;
     std::shared_ptr<DataStorage::DataStorage> _storage;

@@ -10,18 +10,18 @@ void DataSaver::RemoveData(const std::string& key) {
     if (_data.entries.Remove(key)) _data.layout.reset();
 }
 
-Engine::Nrbf::StoredContainer DataSaver::ToStored() const {
-    auto stored = std::make_shared<Engine::Nrbf::StoredDataSaver>(_data);
+SaveGraph::StoredContainer DataSaver::ToStored() const {
+    auto stored = std::make_shared<SaveGraph::StoredDataSaver>(_data);
     return stored;
 }
 
-std::shared_ptr<DataSaver> DataSaver::FromStored(const Engine::Nrbf::StoredDataSaver& stored) {
+std::shared_ptr<DataSaver> DataSaver::FromStored(const SaveGraph::StoredDataSaver& stored) {
     auto saver = std::make_shared<DataSaver>();
     saver->_data = stored;
     return saver;
 }
 
-std::shared_ptr<DataSaver> DataSaver::FromStored(Engine::Nrbf::StoredDataSaver&& stored) {
+std::shared_ptr<DataSaver> DataSaver::FromStored(SaveGraph::StoredDataSaver&& stored) {
     auto saver = std::make_shared<DataSaver>();
     saver->_data = std::move(stored);
     return saver;

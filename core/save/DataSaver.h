@@ -34,7 +34,7 @@ public:
     using Engine::Error::Error;
 };
 
-using SaveValue = Engine::Nrbf::SaveValue;
+using SaveValue = SaveGraph::SaveValue;
 
 namespace Detail {
 template <typename T>
@@ -104,15 +104,15 @@ public:
     T GetData(const std::string& key, T defaultValue) const;
 
     std::shared_ptr<ISaveObject> GetInstance() override { return shared_from_this(); }
-    Engine::Nrbf::StoredContainer ToStored() const override;
-    static std::shared_ptr<DataSaver> FromStored(const Engine::Nrbf::StoredDataSaver& stored);
-    static std::shared_ptr<DataSaver> FromStored(Engine::Nrbf::StoredDataSaver&& stored);  // takes the entries over
+    SaveGraph::StoredContainer ToStored() const override;
+    static std::shared_ptr<DataSaver> FromStored(const SaveGraph::StoredDataSaver& stored);
+    static std::shared_ptr<DataSaver> FromStored(SaveGraph::StoredDataSaver&& stored);  // takes the entries over
     size_t Count() const { return _data.entries.size(); }
 
 private:
     // Insertion order is kept (the save file lists entries in the order they were added), with a hash
     // index over the keys: PutData, GetData and HasData take constant time at any size.
-    Engine::Nrbf::StoredDataSaver _data;
+    SaveGraph::StoredDataSaver _data;
 };
 
 template <typename T>

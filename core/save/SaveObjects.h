@@ -4,7 +4,7 @@
 // A save container (IDataSaveContainer) hands the save system the object to store through
 // GetInstance(); the stored object (ISaveObject) converts itself to the save file's typed graph.
 // Reading builds the objects back by their stored kind (see SaveTypes).
-#include "platform/io/nrbf/SaveGraph.h"
+#include "core/save/graph/SaveGraph.h"
 
 #include <memory>
 #include <vector>
@@ -15,7 +15,7 @@ class ISaveObject {
 public:
     virtual ~ISaveObject() = default;
     // The object as the save file holds it; called on the main thread.
-    virtual Engine::Nrbf::StoredContainer ToStored() const = 0;
+    virtual SaveGraph::StoredContainer ToStored() const = 0;
 };
 
 class IDataSaveContainer {

@@ -25,7 +25,7 @@ public:
 struct WalletKeyInfo {
     std::string fullName;
     Engine::Nrbf::PrimitiveType underlying;
-    std::function<std::shared_ptr<ISaveObject>(const Engine::Nrbf::StoredWallet&)> fromStored;
+    std::function<std::shared_ptr<ISaveObject>(const SaveGraph::StoredWallet&)> fromStored;
 };
 // Registers a key type under its full name (for example "Core.Wallet.Currency"); once per type.
 void RegisterWalletKeyInfo(std::type_index key, WalletKeyInfo info);
@@ -68,12 +68,12 @@ public:
     size_t Count() const { return _wallet.entries.size(); }
 
     std::shared_ptr<ISaveObject> GetInstance() override { return this->shared_from_this(); }
-    Engine::Nrbf::StoredContainer ToStored() const override {
-        auto stored = std::make_shared<Engine::Nrbf::StoredWallet>(_wallet);
+    SaveGraph::StoredContainer ToStored() const override {
+        auto stored = std::make_shared<SaveGraph::StoredWallet>(_wallet);
         stored->currencyType = WalletKey(typeid(T)).fullName;
         return stored;
     }
-    static std::shared_ptr<Wallet> FromStored(const Engine::Nrbf::StoredWallet& stored) {
+    static std::shared_ptr<Wallet> FromStored(const SaveGraph::StoredWallet& stored) {
         auto wallet = std::make_shared<Wallet>();
         wallet->_wallet = stored;
         return wallet;
@@ -85,7 +85,7 @@ private:
         if (!_wallet.Find(Key(type))) _wallet.Set(Key(type), 0.0f);
     }
 
-    Engine::Nrbf::StoredWallet _wallet;
+    SaveGraph::StoredWallet _wallet;
 };
 
 // Registers T as a wallet key (and so as an enum the save file may hold).
@@ -101,7 +101,7 @@ void RegisterWalletKey(const std::string& fullName) {
         : std::is_same_v<U, std::int64_t>  ? Engine::Nrbf::PrimitiveType::Int64
         : std::is_same_v<U, std::uint64_t> ? Engine::Nrbf::PrimitiveType::UInt64
                                            : Engine::Nrbf::PrimitiveType::Int32;
-    RegisterWalletKeyInfo(typeid(T), {fullName, underlying, [](const Engine::Nrbf::StoredWallet& s) {
+    RegisterWalletKeyInfo(typeid(T), {fullName, underlying, [](const SaveGraph::StoredWallet& s) {
                                           return std::static_pointer_cast<ISaveObject>(Wallet<T>::FromStored(s));
                                       }});
 }

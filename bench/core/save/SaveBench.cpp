@@ -129,7 +129,7 @@ void BM_Encode(benchmark::State& state) {
     const auto stored = Core::BinarySerializer::ToStored(*f.system.Storage());
     const auto schema = Core::BinarySerializer::Schema();
     for (auto _ : state) {
-        auto image = Engine::Nrbf::WriteDataStorage(stored, schema);
+        auto image = Core::SaveGraph::WriteDataStorage(stored, schema);
         benchmark::DoNotOptimize(image.data());
     }
     Bytes(state, f.image.size());
@@ -139,7 +139,7 @@ void BM_EncodeAndWrite(benchmark::State& state) {
     Fixture& f = F(state);
     const auto stored = Core::BinarySerializer::ToStored(*f.system.Storage());
     const auto schema = Core::BinarySerializer::Schema();
-    for (auto _ : state) Engine::Files::WriteAtomic(f.path, Engine::Nrbf::WriteDataStorage(stored, schema));
+    for (auto _ : state) Engine::Files::WriteAtomic(f.path, Core::SaveGraph::WriteDataStorage(stored, schema));
     Bytes(state, f.image.size());
 }
 

@@ -139,7 +139,8 @@ private:
     size_t _offset;
 };
 
-// A well-formed stream whose objects are not of the allowed types and layouts (see SaveGraph.h).
+// A well-formed stream whose objects are not of the allowed types and layouts. This library has no
+// allow-list of its own: the typed layers over it (the save graph) raise this error.
 class NrbfSchemaError : public NrbfError {
 public:
     using NrbfError::NrbfError;

@@ -1,8 +1,9 @@
 #pragma once
-// The hash of the tables keyed by save-file strings (a DataSaver's keys, the writer's shared strings).
-// Keys may come from a file someone else wrote; with a fixed hash they could be chosen to land in one
-// bucket and make loading quadratic (hash flooding). The hash is therefore keyed by a secret drawn once
-// per process: equal within a process (so tables can be copied), unpredictable from outside it.
+// The hash of tables keyed by strings read from or written to a stream (a stored dictionary's keys, a
+// writer's shared strings). Keys may come from a file someone else wrote; with a fixed hash they could
+// be chosen to land in one bucket and make loading quadratic (hash flooding). The hash is therefore
+// keyed by a secret drawn once per process: equal within a process (so tables can be copied),
+// unpredictable from outside it.
 #include <cstdint>
 #include <string_view>
 

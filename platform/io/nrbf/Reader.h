@@ -27,8 +27,8 @@ struct ReaderSettings {
     size_t maxRecords = 1u << 20;
     // Ids defined (classes, arrays, strings), and array slots over the whole stream (null runs included,
     // which is how a few bytes can declare many slots). A save file of 10 000 entries needs ~30 000 ids
-    // and ~10 000 slots; at these limits a hostile stream costs at most some tens of MB. WriteDataStorage
-    // does not write a save file that these limits would refuse (SaveGraph.h).
+    // and ~10 000 slots; at these limits a hostile stream costs at most some tens of MB. The save graph's
+    // writer checks its streams against these limits, so that it writes no file a load would refuse.
     size_t maxObjects = 1u << 19;
     size_t maxTotalElements = 1u << 19;
     size_t maxStringBytes = 1u << 20;    // one string's UTF-8 bytes

@@ -17,7 +17,7 @@ inline constexpr std::string_view CoreLibrary = "mscorlib, Version=4.0.0.0, Cult
 struct TypeArgument;
 
 struct TypeName {
-    std::string name;                     // "Core.Wallet.Wallet`1", nested types as "Outer+Inner"
+    std::string name;                     // "System.Collections.Generic.List`1", nested types as "Outer+Inner"
     std::vector<TypeArgument> arguments;  // generic arguments, each assembly-qualified
     std::string arraySuffix;              // "", "[]", "[,]", "[][]", ...
 };

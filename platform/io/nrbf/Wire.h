@@ -58,7 +58,7 @@ public:
     PrimitiveValue Primitive(PrimitiveType type, size_t maxStringBytes) {
         return PrimitiveAs<PrimitiveValue>(type, maxStringBytes);
     }
-    // The same into any variant that holds the primitive types (a DataSaver's values), without going
+    // The same into any variant that holds the primitive types (a typed graph's values), without going
     // through PrimitiveValue.
     template <typename Variant>
     Variant PrimitiveAs(PrimitiveType type, size_t maxStringBytes);

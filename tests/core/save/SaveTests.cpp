@@ -78,7 +78,7 @@ TEST_F(SaveTest, ValuesOfEveryKindAndAWalletSurviveASaveAndALoad) {
     saver->PutData("utc", SaveValue(Nrbf::DateTime{638000000000000000, Nrbf::DateTimeKind::Utc}));
     saver->PutData("local", SaveValue(Nrbf::DateTime{638000000000000000, Nrbf::DateTimeKind::Local}));
     saver->PutData("span", SaveValue(Nrbf::TimeSpan{36000000000}));
-    saver->PutData("enum", SaveValue(Nrbf::EnumValue{"Core.Wallet.Currency", 2}));
+    saver->PutData("enum", SaveValue(SaveGraph::EnumValue{"Core.Wallet.Currency", 2}));
     saver->PutData("nothing", SaveValue(std::monostate{}));
     auto wallet = std::make_shared<Wallet::Wallet<Currency>>();
     wallet->SetCurrency(Currency::Gold, 10.5f);
@@ -109,7 +109,7 @@ TEST_F(SaveTest, ValuesOfEveryKindAndAWalletSurviveASaveAndALoad) {
     EXPECT_EQ(back->GetData<Nrbf::DateTime>("utc", {}).kind, Nrbf::DateTimeKind::Utc);
     EXPECT_EQ(back->GetData<Nrbf::DateTime>("local", {}).kind, Nrbf::DateTimeKind::Local);
     EXPECT_EQ(back->GetData<Nrbf::TimeSpan>("span", {}).ticks, 36000000000);
-    EXPECT_EQ(back->GetData<Nrbf::EnumValue>("enum", {}).value, 2);
+    EXPECT_EQ(back->GetData<SaveGraph::EnumValue>("enum", {}).value, 2);
     EXPECT_EQ(back->GetData<std::string>("nothing", "x"), "");  // a stored null reads as an empty string
     auto wback = reader.GetDataSaveContainer<Wallet::Wallet<Currency>>();
     ASSERT_NE(wback, nullptr);
@@ -304,8 +304,8 @@ TEST_F(SaveTest, PlainValuesAreStoredInTheirOwnKind) {
         {"span", [](DataSaver& s) { s.PutData("span", Nrbf::TimeSpan{-1}); }, SaveValue(Nrbf::TimeSpan{-1})},
         {"decimal", [](DataSaver& s) { s.PutData("decimal", *Nrbf::Decimal::Parse("-0.5")); },
          SaveValue(*Nrbf::Decimal::Parse("-0.5"))},
-        {"enum", [](DataSaver& s) { s.PutData("enum", Nrbf::EnumValue{"Core.Wallet.Currency", 1}); },
-         SaveValue(Nrbf::EnumValue{"Core.Wallet.Currency", 1})},
+        {"enum", [](DataSaver& s) { s.PutData("enum", SaveGraph::EnumValue{"Core.Wallet.Currency", 1}); },
+         SaveValue(SaveGraph::EnumValue{"Core.Wallet.Currency", 1})},
     };
     auto saver = std::make_shared<DataSaver>();
     for (const Case& c : cases) c.put(*saver);
@@ -318,7 +318,7 @@ TEST_F(SaveTest, PlainValuesAreStoredInTheirOwnKind) {
     auto back = reader.GetDataSaveContainer<DataSaver>();
     ASSERT_NE(back, nullptr);
     for (const auto& from : {saver, back}) {
-        const auto stored = std::get<std::shared_ptr<Nrbf::StoredDataSaver>>(from->ToStored());
+        const auto stored = std::get<std::shared_ptr<SaveGraph::StoredDataSaver>>(from->ToStored());
         for (const Case& c : cases) {
             const SaveValue* value = stored->Find(c.key);
             ASSERT_NE(value, nullptr) << c.key;
@@ -368,7 +368,7 @@ TEST_F(SaveTest, AStoreOf100000KeysSurvivesASaveAndALoadInOrder) {
     reader.Load();
     auto back = reader.GetDataSaveContainer<DataSaver>();
     ASSERT_EQ(back->Count(), static_cast<size_t>(Keys - 1));
-    const auto stored = std::get<std::shared_ptr<Nrbf::StoredDataSaver>>(back->ToStored());
+    const auto stored = std::get<std::shared_ptr<SaveGraph::StoredDataSaver>>(back->ToStored());
     for (int i = 0, at = 0; i < Keys; ++i) {
         if (i == 7) continue;
         ASSERT_EQ(stored->entries[static_cast<size_t>(at++)].first, "key_" + std::to_string(i));

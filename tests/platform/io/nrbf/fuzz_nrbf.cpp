@@ -1,10 +1,9 @@
-// libFuzzer target for the NRBF reader, the writer on what the reader accepts, and the typed save graph.
+// libFuzzer target for the NRBF reader and the writer on what the reader accepts. The typed save graph
+// over them has its own target (tests/core/save/graph/fuzz_save_graph.cpp).
 //
 // Properties checked on every input (a violation aborts, which the fuzzer reports):
 // - Read either returns a graph or throws NrbfError; nothing else escapes, nothing crashes.
 // - A graph the reader accepts can be written; writing what that reads back gives the same bytes.
-// - A graph the typed layer accepts can be encoded; decoding and encoding that again gives the same bytes.
-// - Whatever the direct reader takes, the reader and the typed layer take too, with the same result.
 //
 // Build (clang only) and run for three minutes with the peer files as the seed corpus:
 // (from the source root)
@@ -14,7 +13,6 @@
 //   mkdir -p /tmp/nrbf-corpus && cp tests/data/nrbf/*/*.bin tests/data/nrbf/*/*.dat /tmp/nrbf-corpus/
 //   build/nrbf-fuzz/tests/platform/io/nrbf/fuzz_nrbf /tmp/nrbf-corpus -max_total_time=180 -max_len=8192
 #include "platform/io/nrbf/Reader.h"
-#include "platform/io/nrbf/SaveGraph.h"
 #include "platform/io/nrbf/Writer.h"
 
 #include <cstdio>
@@ -24,47 +22,9 @@ using namespace Engine::Nrbf;
 
 namespace {
 
-const SaveSchema& Schema() {
-    static const SaveSchema schema = [] {
-        SaveSchema s;
-        s.RegisterEnum({"Core.Wallet.Currency", PrimitiveType::Int32, {}});
-        s.RegisterEnum({"Core.Wallet.SmallCurrency", PrimitiveType::Byte, {}});
-        return s;
-    }();
-    return schema;
-}
-
 [[noreturn]] void Violation(const char* what) {
     std::fprintf(stderr, "property violated: %s\n", what);
     std::abort();
-}
-
-void CheckTyped(const Graph& graph) {
-    StoredDataStorage storage;
-    try {
-        storage = DecodeDataStorage(graph, Schema());
-    } catch (const NrbfSchemaError&) {
-        return;  // not a save graph: fine
-    }
-    const std::vector<uint8_t> once = WriteDataStorage(storage, Schema());
-    const std::vector<uint8_t> twice = WriteDataStorage(ReadDataStorage(once, Schema()), Schema());
-    if (once != twice) Violation("typed encode -> decode -> encode changed the bytes");
-}
-
-// The direct reader must return nothing the general way would not: compared through the bytes that the
-// two results are written as (they differ when any container, entry, value or layout does).
-void CheckDirect(std::span<const uint8_t> bytes, const ReadResult* general) {
-    const auto direct = ReadDataStorageDirect(bytes, Schema());
-    if (!direct) return;
-    if (general == nullptr) Violation("the direct reader took a stream the reader refuses");
-    StoredDataStorage decoded;
-    try {
-        decoded = DecodeDataStorage(general->graph, Schema());
-    } catch (const NrbfSchemaError&) {
-        Violation("the direct reader took a graph the typed layer refuses");
-    }
-    if (WriteDataStorage(*direct, Schema()) != WriteDataStorage(decoded, Schema()))
-        Violation("the direct reader and the general way read different graphs");
 }
 
 }  // namespace
@@ -75,13 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         result = Read(bytes);
     } catch (const NrbfError&) {
-        CheckDirect(bytes, nullptr);
         return 0;
     }
-    CheckDirect(bytes, &result);
     const std::vector<uint8_t> once = Write(*result.graph.root);
     const std::vector<uint8_t> twice = Write(*Read(once).graph.root);
     if (once != twice) Violation("write -> read -> write changed the bytes");
-    CheckTyped(result.graph);
     return 0;
 }

@@ -1,10 +1,13 @@
-#include "platform/io/nrbf/SaverEntries.h"
+#include "core/save/graph/SaverEntries.h"
 
 #include "platform/io/nrbf/KeyHash.h"
 
 #include <stdexcept>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using namespace Engine::Nrbf;
+
 namespace {
 
 uint32_t HashOf(std::string_view key) { return static_cast<uint32_t>(HashKey(key)); }
@@ -148,4 +151,4 @@ const std::string* SaverEntries::DuplicateKey() const {
     return _duplicate < _entries.size() ? &_entries[_duplicate].first : nullptr;
 }
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

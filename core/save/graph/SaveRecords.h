@@ -2,15 +2,17 @@
 // The class records of the save graph's classes as they stand in a stream, shared by the direct writer
 // and the direct reader: what one writes is byte for byte what the other recognises. Internal to the
 // save graph conversion.
-#include "platform/io/nrbf/SaveLayouts.h"
+#include "core/save/graph/SaveLayouts.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using Engine::Nrbf::MemberType;
 
 // The member types a record declares for a class: its own, or with an object member declared by the
-// class of the value it holds in the first record (see Writer.h). Empty: the class's own.
+// class of the value it holds in the first record (see platform/io/nrbf/Writer.h). Empty: the class's own.
 using Declaration = std::vector<MemberType>;
 
 // A class record's bytes after its object id, as Write lays them out: name, member names, member types,
@@ -26,4 +28,4 @@ Declaration DateTimePairDeclaration(const ClassInfo& stringPair);
 // Whether the general reader takes every name of the record: valid UTF-8, none longer than maxBytes.
 bool NamesReadable(const ClassInfo& info, const Declaration& declared, size_t maxBytes);
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

@@ -1,9 +1,11 @@
 #pragma once
 // The type names and member layouts of the save graph's classes for one schema: what the encoder builds
 // and what the decoder accepts. Internal to the save graph conversion.
-#include "platform/io/nrbf/SaveGraph.h"
+#include "core/save/graph/SaveGraph.h"
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using Engine::Nrbf::ClassInfo;
 
 // The classes that a registered enum key type brings in.
 struct EnumLayouts {
@@ -62,4 +64,4 @@ std::optional<PrimitiveValue> EnumUnderlyingValue(PrimitiveType underlying, int6
 // Absent when the primitive is not of an integer type.
 std::optional<int64_t> EnumNumber(const PrimitiveValue& value);
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

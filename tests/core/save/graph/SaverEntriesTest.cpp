@@ -1,12 +1,12 @@
 // A DataSaver's entries: the hash index against a plain list searched from the front.
-#include "platform/io/nrbf/SaverEntries.h"
+#include "core/save/graph/SaverEntries.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-using namespace Engine::Nrbf;
+using namespace Core::SaveGraph;
 
 namespace {
 

@@ -14,8 +14,8 @@
 // | copying            | the entries and the index, a flat array (no key is hashed again)        | O(n)      |
 // | ==                 | the entries in order; the index plays no part                           | O(n)      |
 // With a key listed twice, Find, Put and Remove act on its first entry. The index hashes keys with a
-// per-process secret (KeyHash.h), so a file's keys cannot be chosen to make it slow.
-#include "platform/io/nrbf/SaveValue.h"
+// per-process secret (platform/io/nrbf/KeyHash.h), so a file's keys cannot be chosen to make it slow.
+#include "core/save/graph/SaveValue.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
 
 class SaverEntries {
 public:
@@ -78,4 +78,4 @@ private:
     size_t _duplicate = None;  // position of the first entry whose key an earlier entry holds
 };
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

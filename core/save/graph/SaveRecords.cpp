@@ -1,8 +1,11 @@
-#include "platform/io/nrbf/SaveRecords.h"
+#include "core/save/graph/SaveRecords.h"
 
 #include "platform/io/nrbf/Wire.h"
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using namespace Engine::Nrbf;
+
 namespace {
 
 const MemberType& DeclaredAt(const ClassInfo& info, const Declaration& declared, size_t index) {
@@ -52,4 +55,4 @@ bool NamesReadable(const ClassInfo& info, const Declaration& declared, size_t ma
     return ok;
 }
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

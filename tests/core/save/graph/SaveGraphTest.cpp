@@ -1,13 +1,14 @@
 // The typed save graph against the formatter's files: decoding, re-encoding, building from scratch.
-#include "NrbfTestUtil.h"
-#include "platform/io/nrbf/SaveGraph.h"
+#include "core/save/graph/SaveGraph.h"
 #include "platform/io/nrbf/TypeName.h"
+#include "tests/platform/io/nrbf/NrbfTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace Engine::Nrbf;
+using namespace Core::SaveGraph;
 using NrbfTest::LoadFile;
 
 namespace {

@@ -1,11 +1,12 @@
 // Typed save graph -> NRBF bytes in one pass, with no value model in between. The bytes are those
 // Write(EncodeDataStorage(...)) gives (the tests hold the two side by side), so this follows the same
-// rules (Writer.h): one id counter for objects, nested values and the library; a repeated object uses up
-// an id unless it follows itself; objects in breadth-first order of discovery; strings inline at first
-// meeting; a full class record for the first instance of a class name and ClassWithId for later
-// instances of that layout; runs of null elements in _items. The throws are EncodeDataStorage's.
+// rules (platform/io/nrbf/Writer.h): one id counter for objects, nested values and the library; a
+// repeated object uses up an id unless it follows itself; objects in breadth-first order of discovery;
+// strings inline at first meeting; a full class record for the first instance of a class name and
+// ClassWithId for later instances of that layout; runs of null elements in _items. The throws are
+// EncodeDataStorage's.
+#include "core/save/graph/SaveRecords.h"
 #include "platform/io/nrbf/KeyHash.h"
-#include "platform/io/nrbf/SaveRecords.h"
 #include "platform/io/nrbf/Wire.h"
 
 #include <fmt/format.h>
@@ -15,7 +16,10 @@
 #include <map>
 #include <unordered_map>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using namespace Engine::Nrbf;
+
 namespace {
 
 // The strings written so far by content, for the schema setting that writes equal strings once. The
@@ -189,8 +193,9 @@ private:
         return _nextId++;
     }
 
-    // The formatter's id request (see Writer.h). `id` is the object's id, 0 while it has none; true when
-    // the object is new. An object is the previous request's exactly when it has that request's id.
+    // The formatter's id request (see platform/io/nrbf/Writer.h). `id` is the object's id, 0 while it has
+    // none; true when the object is new. An object is the previous request's exactly when it has that
+    // request's id.
     bool Request(int32_t& id) {
         if (id != 0 && id == _previousId) return false;
         const int32_t candidate = NextId();
@@ -535,4 +540,4 @@ std::vector<uint8_t> WriteDataStorage(const StoredDataStorage& storage, const Sa
     return StreamEncoder(schema, load).Run(storage);
 }
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

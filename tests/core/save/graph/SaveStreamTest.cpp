@@ -1,8 +1,8 @@
 // The direct writer and reader of the save graph against the general path they stand in for: the
 // writer must give Write(EncodeDataStorage(...)) byte for byte, and the direct reader must return only
 // what Read + DecodeDataStorage return, straying to them on every other stream.
-#include "NrbfTestUtil.h"
-#include "platform/io/nrbf/SaveGraph.h"
+#include "core/save/graph/SaveGraph.h"
+#include "tests/platform/io/nrbf/NrbfTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <random>
 
 using namespace Engine::Nrbf;
+using namespace Core::SaveGraph;
 using NrbfTest::LoadFile;
 
 namespace {

@@ -15,7 +15,8 @@
 // Encoding lays the graph out the way the .NET collections serialise themselves (List's _items array
 // sized by capacity, Dictionary's Version/Comparer/HashSize/KeyValuePairs, one shared comparer per key
 // type, one shared empty _items array), so that the bytes are those the .NET formatter gives; that
-// includes the System.DateTime declaration when the first pair written holds a DateTime (see Writer.h).
+// includes the System.DateTime declaration when the first pair written holds a DateTime (see
+// platform/io/nrbf/Writer.h).
 //
 // | call                     | how                                                                   |
 // |--------------------------|-----------------------------------------------------------------------|
@@ -30,9 +31,9 @@
 // |                          | for any other. What it returns, Read + DecodeDataStorage return too   |
 // | Encode/DecodeDataStorage | the typed graph to and from the value model (tools, tests, and the    |
 // |                          | general way above)                                                    |
+#include "core/save/graph/SaveValue.h"
+#include "core/save/graph/SaverEntries.h"
 #include "platform/io/nrbf/Reader.h"
-#include "platform/io/nrbf/SaveValue.h"
-#include "platform/io/nrbf/SaverEntries.h"
 #include "platform/io/nrbf/Writer.h"
 
 #include <memory>
@@ -44,7 +45,14 @@
 #include <variant>
 #include <vector>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+// The format's pieces that the calls below take, return and throw.
+using Engine::Nrbf::Graph;
+using Engine::Nrbf::NrbfError;
+using Engine::Nrbf::NrbfSchemaError;
+using Engine::Nrbf::NrbfWriteError;
+using Engine::Nrbf::ReaderSettings;
 
 // An enum type the save file may hold, as a wallet key type or as a boxed value in a DataSaver.
 struct SaveEnumType {
@@ -146,4 +154,4 @@ std::vector<uint8_t> WriteDataStorage(const StoredDataStorage& storage, const Sa
 int32_t ListCapacityAfterAdds(int32_t count);
 int32_t DictionaryHashSizeAfterInserts(int32_t count);
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

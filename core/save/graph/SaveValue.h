@@ -5,7 +5,15 @@
 #include <string>
 #include <variant>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+// The typed graph is written in the format's own value types.
+using Engine::Nrbf::DateTime;
+using Engine::Nrbf::DateTimeKind;
+using Engine::Nrbf::Decimal;
+using Engine::Nrbf::PrimitiveType;
+using Engine::Nrbf::PrimitiveValue;
+using Engine::Nrbf::TimeSpan;
 
 struct EnumValue {
     std::string typeName;  // full name of a registered enum
@@ -17,4 +25,4 @@ struct EnumValue {
 using SaveValue = std::variant<std::monostate, bool, uint8_t, char16_t, Decimal, double, int16_t, int32_t, int64_t,
                                int8_t, float, TimeSpan, DateTime, uint16_t, uint32_t, uint64_t, std::string, EnumValue>;
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

@@ -1,6 +1,6 @@
 // Typed save graph -> value model, laid out as the .NET collections serialise themselves. Writing the
 // graph gives what WriteDataStorage writes straight from the typed graph (SaveStreamWrite.cpp).
-#include "platform/io/nrbf/SaveLayouts.h"
+#include "core/save/graph/SaveLayouts.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using namespace Engine::Nrbf;
+
 namespace {
 
 class Encoder {
@@ -192,4 +195,4 @@ Graph EncodeDataStorage(const StoredDataStorage& storage, const SaveSchema& sche
     return Encoder(schema).Storage(storage);
 }
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

@@ -3,7 +3,7 @@
 // The schema is fixed and shallow (storage -> list -> containers -> dictionary -> pairs -> values), so
 // the walk needs no recursion and cannot loop on a cyclic graph: every step expects a specific type, and
 // a reference back to an earlier object is not of the type expected there.
-#include "platform/io/nrbf/SaveLayouts.h"
+#include "core/save/graph/SaveLayouts.h"
 #include "platform/io/nrbf/TypeName.h"
 
 #include <fmt/format.h>
@@ -12,7 +12,10 @@
 #include <map>
 #include <set>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using namespace Engine::Nrbf;
+
 namespace {
 
 class Decoder {
@@ -278,4 +281,4 @@ StoredDataStorage DecodeDataStorage(const Graph& graph, const SaveSchema& schema
     return Decoder(schema).Storage(graph);
 }
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

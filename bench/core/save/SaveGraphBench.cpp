@@ -2,13 +2,14 @@
 // and read as the save system does on a worker thread and at start-up (WriteDataStorage and
 // ReadDataStorage, which go straight between the typed graph and the bytes), and the phases of the
 // general way through the value model that ReadDataStorage falls back on for streams laid out otherwise.
-#include "platform/io/nrbf/SaveGraph.h"
+#include "core/save/graph/SaveGraph.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 using namespace Engine::Nrbf;
+using namespace Core::SaveGraph;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/io/nrbf/SaveLayouts.h"
+#include "core/save/graph/SaveLayouts.h"
 
 #include "platform/io/nrbf/TypeName.h"
 
@@ -6,7 +6,10 @@
 
 #include <limits>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using namespace Engine::Nrbf;
+
 namespace {
 
 constexpr std::string_view Generic = "System.Collections.Generic.";
@@ -156,10 +159,12 @@ void SaveSchema::RegisterEnum(SaveEnumType type) {
     const auto parsed = ParseTypeName(type.fullName);
     if (!parsed || !parsed->arguments.empty() || !parsed->arraySuffix.empty() ||
         type.fullName.find(' ') != std::string::npos)
-        throw Error(fmt::format("'{}' is not a plain type name", type.fullName));
+        throw Engine::Error(fmt::format("'{}' is not a plain type name", type.fullName));
     if (!IsEnumUnderlying(type.underlying))
-        throw Error(fmt::format("enum '{}' cannot have the underlying type {}", type.fullName, ToString(type.underlying)));
-    if (FindEnum(type.fullName) != nullptr) throw Error(fmt::format("enum '{}' is registered twice", type.fullName));
+        throw Engine::Error(
+            fmt::format("enum '{}' cannot have the underlying type {}", type.fullName, ToString(type.underlying)));
+    if (FindEnum(type.fullName) != nullptr)
+        throw Engine::Error(fmt::format("enum '{}' is registered twice", type.fullName));
     _enums.push_back(std::move(type));
 }
 
@@ -232,4 +237,4 @@ int32_t DictionaryHashSizeAfterInserts(int32_t count) {
     return static_cast<int32_t>(size);
 }
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph

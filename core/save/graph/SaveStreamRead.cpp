@@ -16,12 +16,15 @@
 //   currencies unique, _size and HashSize against their arrays).
 // Anything else "strays": ReadDataStorage then reads the general way, which gives the result, or the
 // error with its offset.
-#include "platform/io/nrbf/SaveRecords.h"
+#include "core/save/graph/SaveRecords.h"
 #include "platform/io/nrbf/Wire.h"
 
 #include <algorithm>
 
-namespace Engine::Nrbf {
+namespace Core::SaveGraph {
+
+using namespace Engine::Nrbf;
+
 namespace {
 
 struct Strays {};  // thrown inside the reader, caught at its entry
@@ -567,4 +570,4 @@ StoredDataStorage ReadDataStorage(std::span<const uint8_t> bytes, const SaveSche
     return DecodeDataStorage(result.graph, schema);
 }
 
-}  // namespace Engine::Nrbf
+}  // namespace Core::SaveGraph
