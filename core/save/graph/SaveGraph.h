@@ -153,5 +153,9 @@ std::vector<uint8_t> WriteDataStorage(const StoredDataStorage& storage, const Sa
 // count after count inserts into a new dictionary (0 for none).
 int32_t ListCapacityAfterAdds(int32_t count);
 int32_t DictionaryHashSizeAfterInserts(int32_t count);
+// The layout a dictionary of count entries is written with: the stored one, else what the runtime
+// would have after count inserts. Throws NrbfWriteError for a stored layout no reader accepts; what
+// names the dictionary ("a DataSaver") in the message.
+DictionaryLayout DictionaryLayoutFor(const std::optional<DictionaryLayout>& layout, size_t count, const char* what);
 
 }  // namespace Core::SaveGraph

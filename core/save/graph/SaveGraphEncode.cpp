@@ -74,13 +74,6 @@ private:
         return Value::Ref(node);
     }
 
-    static DictionaryLayout LayoutFor(const std::optional<DictionaryLayout>& layout, size_t count, const char* what) {
-        const auto n = static_cast<int32_t>(count);
-        const DictionaryLayout result = layout.value_or(DictionaryLayout{n, DictionaryHashSizeAfterInserts(n)});
-        if (result.hashSize < 0 || (n > 0 && result.hashSize == 0))
-            throw NrbfWriteError(fmt::format("{} with {} entries cannot have HashSize {}", what, n, result.hashSize));
-        return result;
-    }
 
     // Fills a dictionary's counters and comparer; returns its pairs array, or null when it has none.
     ArrayNode* Dictionary(ClassNode& dictionary, const DictionaryLayout& layout, ClassNode& comparer,
@@ -95,7 +88,7 @@ private:
     }
 
     ClassNode* Saver(const StoredDataSaver& saver) {
-        const DictionaryLayout layout = LayoutFor(saver.layout, saver.entries.size(), "a DataSaver");
+        const DictionaryLayout layout = DictionaryLayoutFor(saver.layout, saver.entries.size(), "a DataSaver");
         ClassNode& node = _graph.AddClass(_layouts.dataSaver);
         ClassNode& dictionary =
             _graph.AddClass(layout.hashSize > 0 ? _layouts.stringDictionary : _layouts.emptyStringDictionary);
@@ -118,7 +111,7 @@ private:
         const EnumLayouts* key = _layouts.ForEnum(wallet.currencyType);
         if (key == nullptr)
             throw NrbfWriteError(fmt::format("the wallet's currency type '{}' is not registered", wallet.currencyType));
-        const DictionaryLayout layout = LayoutFor(wallet.layout, wallet.entries.size(), "a wallet");
+        const DictionaryLayout layout = DictionaryLayoutFor(wallet.layout, wallet.entries.size(), "a wallet");
         ClassNode& node = _graph.AddClass(key->wallet);
         ClassNode& dictionary = _graph.AddClass(layout.hashSize > 0 ? key->dictionary : key->emptyDictionary);
         *node.Member(Members::Wallet) = Value::Ref(&dictionary);

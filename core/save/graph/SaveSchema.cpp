@@ -237,4 +237,12 @@ int32_t DictionaryHashSizeAfterInserts(int32_t count) {
     return static_cast<int32_t>(size);
 }
 
+DictionaryLayout DictionaryLayoutFor(const std::optional<DictionaryLayout>& layout, size_t count, const char* what) {
+    const auto n = static_cast<int32_t>(count);
+    const DictionaryLayout result = layout.value_or(DictionaryLayout{n, DictionaryHashSizeAfterInserts(n)});
+    if (result.hashSize < 0 || (n > 0 && result.hashSize == 0))
+        throw Engine::Nrbf::NrbfWriteError(fmt::format("{} with {} entries cannot have HashSize {}", what, n, result.hashSize));
+    return result;
+}
+
 }  // namespace Core::SaveGraph

@@ -214,15 +214,7 @@ private:
     void FlushNulls() {
         if (_pendingNulls == 0) return;
         ++_records;
-        if (_pendingNulls == 1) {
-            _out.U8(static_cast<uint8_t>(RecordType::ObjectNull));
-        } else if (_pendingNulls < 256) {
-            _out.U8(static_cast<uint8_t>(RecordType::ObjectNullMultiple256));
-            _out.U8(static_cast<uint8_t>(_pendingNulls));
-        } else {
-            _out.U8(static_cast<uint8_t>(RecordType::ObjectNullMultiple));
-            _out.I32(static_cast<int32_t>(_pendingNulls));
-        }
+        _out.NullRun(_pendingNulls);
         _pendingNulls = 0;
     }
 
@@ -318,18 +310,11 @@ private:
         return it->second;
     }
 
-    static DictionaryLayout LayoutFor(const std::optional<DictionaryLayout>& layout, size_t count, const char* what) {
-        const auto n = static_cast<int32_t>(count);
-        const DictionaryLayout result = layout.value_or(DictionaryLayout{n, DictionaryHashSizeAfterInserts(n)});
-        if (result.hashSize < 0 || (n > 0 && result.hashSize == 0))
-            throw NrbfWriteError(fmt::format("{} with {} entries cannot have HashSize {}", what, n, result.hashSize));
-        return result;
-    }
 
     void ContainerRecord(int32_t id, size_t index) {
         Container& c = _containers[index];
         if (c.saver != nullptr) {
-            c.layout = LayoutFor(c.saver->layout, c.saver->entries.size(), "a DataSaver");
+            c.layout = DictionaryLayoutFor(c.saver->layout, c.saver->entries.size(), "a DataSaver");
             WriteClassRecord(_dataSaver, id);
             Schedule(c.dictionary, Kind::SaverDictionary, index);
             return;
@@ -338,7 +323,7 @@ private:
         if (key == nullptr)
             throw NrbfWriteError(fmt::format("the wallet's currency type '{}' is not registered", c.wallet->currencyType));
         c.enumIndex = static_cast<size_t>(key - _layouts.enums.data());
-        c.layout = LayoutFor(c.wallet->layout, c.wallet->entries.size(), "a wallet");
+        c.layout = DictionaryLayoutFor(c.wallet->layout, c.wallet->entries.size(), "a wallet");
         WriteClassRecord(_enums[c.enumIndex].wallet, id);
         Schedule(c.dictionary, Kind::WalletDictionary, index);
     }

@@ -121,6 +121,18 @@ public:
         std::memcpy(Room(sizeof(T)), &value, sizeof(T));
     }
 
+    // The shortest record for a run of count (at least one) null elements.
+    void NullRun(size_t count) {
+        if (count == 1) {
+            U8(static_cast<uint8_t>(RecordType::ObjectNull));
+        } else if (count < 256) {
+            U8(static_cast<uint8_t>(RecordType::ObjectNullMultiple256));
+            U8(static_cast<uint8_t>(count));
+        } else {
+            U8(static_cast<uint8_t>(RecordType::ObjectNullMultiple));
+            I32(static_cast<int32_t>(count));
+        }
+    }
     void Raw(const std::vector<uint8_t>& bytes) {
         if (!bytes.empty()) std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
     }

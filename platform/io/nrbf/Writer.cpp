@@ -123,15 +123,7 @@ private:
 
     void FlushNulls() {
         if (_pendingNulls == 0) return;
-        if (_pendingNulls == 1) {
-            _out.U8(static_cast<uint8_t>(RecordType::ObjectNull));
-        } else if (_pendingNulls < 256) {
-            _out.U8(static_cast<uint8_t>(RecordType::ObjectNullMultiple256));
-            _out.U8(static_cast<uint8_t>(_pendingNulls));
-        } else {
-            _out.U8(static_cast<uint8_t>(RecordType::ObjectNullMultiple));
-            _out.I32(static_cast<int32_t>(_pendingNulls));
-        }
+        _out.NullRun(_pendingNulls);
         _pendingNulls = 0;
     }
 
