@@ -11,6 +11,22 @@ namespace Core::SaveGraph {
 
 using Engine::Nrbf::MemberType;
 
+// The objects of a save graph in the order a stream holds them; the direct writer queues them and the
+// direct reader waits for them by these kinds.
+enum class SaveObject : uint8_t {
+    Storage,
+    List,
+    Items,
+    Container,
+    SaverDictionary,
+    WalletDictionary,
+    StringComparer,
+    EnumComparer,
+    SaverPairs,
+    WalletPairs,
+    BoxedEnum,
+};
+
 // The member types a record declares for a class: its own, or with an object member declared by the
 // class of the value it holds in the first record (see platform/io/nrbf/Writer.h). Empty: the class's own.
 using Declaration = std::vector<MemberType>;

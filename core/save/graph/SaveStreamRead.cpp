@@ -60,19 +60,7 @@ public:
     }
 
 private:
-    enum class Expect : uint8_t {
-        Storage,
-        List,
-        Items,
-        Container,
-        SaverDictionary,
-        WalletDictionary,
-        StringComparer,
-        EnumComparer,
-        SaverPairs,
-        WalletPairs,
-        BoxedEnum,
-    };
+    using Expect = SaveObject;
 
     // An object a reference waits for. target: the container (or enum, for an enum comparer); entry: the
     // DataSaver entry a boxed enum is the value of.

@@ -132,7 +132,7 @@ public:
         _out.I32(-1);  // no remoting headers
         _out.I32(1);
         _out.I32(0);
-        _queue.push_back({Kind::Root, rootId, 0, 0});
+        _queue.push_back({Kind::Storage, rootId, 0, 0});
         for (size_t next = 0; next < _queue.size(); ++next) {
             const Queued item = _queue[next];  // writing it may queue more
             Write(item);
@@ -144,19 +144,7 @@ public:
     }
 
 private:
-    enum class Kind : uint8_t {
-        Root,
-        List,
-        Items,
-        Container,
-        SaverDictionary,
-        WalletDictionary,
-        StringComparer,
-        EnumComparer,
-        SaverPairs,
-        WalletPairs,
-        BoxedEnum,
-    };
+    using Kind = SaveObject;
 
     // An object waiting for its record. index: the container, or the enum for comparers and boxes.
     struct Queued {
@@ -248,7 +236,7 @@ private:
 
     void Write(const Queued& item) {
         switch (item.kind) {
-            case Kind::Root: return Root(item.id);
+            case Kind::Storage: return Root(item.id);
             case Kind::List:
                 WriteClassRecord(_list, item.id);
                 Schedule(_itemsId, Kind::Items, 0);
