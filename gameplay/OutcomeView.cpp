@@ -19,8 +19,10 @@ void OutcomeView::OnWake() {
 }
 
 void OutcomeView::OnUpdate() {
-    if (messageText && _controller) {
-        // The controller reports while the scene wakes, so the first frame already shows it.
+    if (messageText && _controller && _controller->Problems().size() != _shownProblems) {
+        // The controller reports while the scene wakes, so the first frame already shows it; the text
+        // is rebuilt only when a problem was added.
+        _shownProblems = _controller->Problems().size();
         std::string message = MessageFor(_controller->Problems());
         if (messageObject && messageObject->ActiveSelf() == message.empty()) messageObject->SetActive(!message.empty());
         if (messageText->text != message) messageText->SetText(std::move(message));

@@ -8,6 +8,7 @@
 #include "platform/base/Reflection.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
 
 private:
     std::shared_ptr<GameController> _controller;
+    size_t _shownProblems = SIZE_MAX;  // how many of the controller's problems the text shows
 };
 
 void RegisterOutcomeView(Engine::TypeRegistry& registry);

@@ -88,8 +88,7 @@ std::optional<float> TouchPanel::SizeIfCutNow() const {
 }
 
 bool TouchPanel::WhollyPastThePlane() const {
-    auto collider = _objMovement->ObjectCollider();
-    if (!Engine::Exists(collider)) collider = _objMovement->GetComponent<Engine::MeshCollider>();
+    auto collider = _objMovement->ObjectCollider();  // a remainder carries its own (see Sharp)
     return collider && collider->WorldBounds().Min().x >= _slicePosition.x;
 }
 

@@ -15,10 +15,6 @@ size_t WhiteSpaceBefore(std::string_view text, size_t end);
 
 // Removes Unicode white space from both ends.
 std::string_view Trim(std::string_view text);
-inline bool IsBlank(std::string_view text) { return Trim(text).empty(); }
-
-// Every piece between separators, empty pieces included ("a,,b" gives "a", "", "b").
-std::vector<std::string_view> SplitAll(std::string_view text, char separator);
 
 // Integer number style: optional surrounding blanks (U+0009-U+000D, U+0020), an optional sign,
 // one or more ASCII digits.

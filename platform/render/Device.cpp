@@ -110,10 +110,10 @@ GlDevice::~GlDevice() {
 Device* Device::Current() { return g_current; }
 std::uint64_t Device::CurrentGeneration() { return g_generation; }
 
-std::uint32_t GlDevice::CreateTexture(int width, int height, PixelFormat format, bool mipmaps) {
+std::uint32_t GlDevice::CreateTexture(int width, int height, PixelFormat format, bool mipmaps, const void* pixels) {
     GLuint id = 0;
     glGenTextures(1, &id);
-    UploadTexture(id, width, height, format, nullptr, mipmaps);
+    UploadTexture(id, width, height, format, pixels, mipmaps);
     SetSampler(id, TextureWrapMode::Clamp, TextureWrapMode::Clamp, FilterMode::Bilinear, mipmaps);
     return id;
 }
@@ -139,7 +139,6 @@ void GlDevice::UploadTexture(std::uint32_t texture, int width, int height, Pixel
         height = std::max(1, height / 2);
         glTexImage2D(GL_TEXTURE_2D, i, f.internalFormat, width, height, 0, f.format, f.type, source);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
 }
 
 void GlDevice::SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,

@@ -60,8 +60,10 @@ public:
     virtual const DeviceInfo& Info() const = 0;
 
     // ---- Textures (ids are GPU texture names) ----
-    // Allocates storage for the whole mip chain when `mipmaps`.
-    virtual std::uint32_t CreateTexture(int width, int height, PixelFormat format, bool mipmaps) = 0;
+    // Allocates storage for the whole mip chain when `mipmaps`; with `pixels` (as for UploadTexture)
+    // level 0 holds them and the chain is built from them, in one allocation.
+    virtual std::uint32_t CreateTexture(int width, int height, PixelFormat format, bool mipmaps,
+                                        const void* pixels = nullptr) = 0;
     // Replaces level 0. `pixels` are rows bottom first in the CPU layout of BytesPerPixel (null
     // leaves the contents undefined); regenerates the other levels when `mipmaps`.
     virtual void UploadTexture(std::uint32_t texture, int width, int height, PixelFormat format, const void* pixels,

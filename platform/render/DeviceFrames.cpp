@@ -3,6 +3,8 @@
 #include "platform/render/GlDevice.h"
 #include "platform/render/DeviceGL.h"
 
+#include <utility>
+
 namespace Engine {
 
 void GlDevice::EndFrame() {
@@ -11,7 +13,8 @@ void GlDevice::EndFrame() {
     // Sends the frame on its way now, so it is drawn while the next one is built.
     glFlush();
     if (fence) _frameFences.push_back(fence);
-    else Log::Warning("Device: cannot fence the frame (0x{:x}); it is not throttled", glGetError());
+    else if (!std::exchange(_warnedFrameFence, true))  // once: it would repeat every frame
+        Log::Warning("Device: cannot fence the frame (0x{:x}); it is not throttled", glGetError());
     while (_frameFences.size() > 1) WaitOldestFrame();
 }
 
@@ -22,6 +25,7 @@ void GlDevice::WaitOldestFrame() {
     GLenum result = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, limit);
     glDeleteSync(fence);
     if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED) return;
+    if (std::exchange(_warnedFrameWait, true)) return;  // once: it would repeat every frame
     if (result == GL_TIMEOUT_EXPIRED)
         Log::Warning("Device: a frame was not drawn within {} ms; going on without waiting for it", kFrameWaitLimitMs);
     else

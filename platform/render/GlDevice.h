@@ -17,7 +17,8 @@ public:
     ~GlDevice() override;
 
     const DeviceInfo& Info() const override { return _info; }
-    std::uint32_t CreateTexture(int width, int height, PixelFormat format, bool mipmaps) override;
+    std::uint32_t CreateTexture(int width, int height, PixelFormat format, bool mipmaps,
+                                const void* pixels = nullptr) override;
     void UploadTexture(std::uint32_t texture, int width, int height, PixelFormat format, const void* pixels,
                        bool mipmaps) override;
     void SetSampler(std::uint32_t texture, TextureWrapMode wrapU, TextureWrapMode wrapV, FilterMode filter,
@@ -76,6 +77,7 @@ private:
     RenderState _state;
     bool _stateKnown = false;
     std::deque<void*> _frameFences;  // sync objects of ended frames, oldest first
+    bool _warnedFrameFence = false, _warnedFrameWait = false;  // each said once a device
 };
 
 }  // namespace Engine

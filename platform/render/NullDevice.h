@@ -10,7 +10,7 @@ public:
     bool IsNull() const override { return true; }
     const DeviceInfo& Info() const override;
 
-    std::uint32_t CreateTexture(int, int, PixelFormat, bool) override { return 0; }
+    std::uint32_t CreateTexture(int, int, PixelFormat, bool, const void* = nullptr) override { return 0; }
     void UploadTexture(std::uint32_t, int, int, PixelFormat, const void*, bool) override {}
     void SetSampler(std::uint32_t, TextureWrapMode, TextureWrapMode, FilterMode, bool) override {}
     void GenerateMips(std::uint32_t) override {}

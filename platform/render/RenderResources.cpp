@@ -9,6 +9,7 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneBuilder.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 
@@ -33,11 +34,8 @@ std::string ResourceFile(const std::string& path, const char* extension) {
 bool Exists(const std::string& file) { return static_cast<bool>(std::ifstream(file)); }
 
 nlohmann::json ReadJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "file not found");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJsonText(text.str(), file);
+    if (!Exists(file)) throw ContentError(file, "file not found");
+    return SceneBuilder::ReadFile(file);
 }
 
 // A number of the type, finite and in range, or an error naming `where`.

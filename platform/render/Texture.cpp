@@ -188,9 +188,8 @@ void Texture2D::Upload() {
     // Fresh storage for every upload: refilling a texture that queued draws still sample makes
     // the driver wait for them (llvmpipe waits for all queued drawing). The old texture is
     // released at once; the driver keeps it until those draws are done.
-    AdoptGpuTexture(device.CreateTexture(_width, _height, GpuFormat(), false));
-    device.UploadTexture(GpuId(), _width, _height, GpuFormat(), _data.data(), _mipChain);
-    MarkSamplerDirty();
+    // One allocation with the pixels (AdoptGpuTexture marks the sampler for SyncSampler).
+    AdoptGpuTexture(device.CreateTexture(_width, _height, GpuFormat(), _mipChain, _data.empty() ? nullptr : _data.data()));
     SyncSampler(_format, _mipChain);
     _uploaded = true;
 }

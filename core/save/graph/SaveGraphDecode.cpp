@@ -217,8 +217,8 @@ private:
             const ClassNode& pair = ExpectClass(element, *pairs, *_layouts.stringPair, "a DataSaver entry");
             const StringNode* key = pair.Member(Members::Key)->String();
             if (key == nullptr) Fail(pair, "a DataSaver entry has a null key");
-            if (saver->entries.Find(key->value) != nullptr) Fail(pair, "the DataSaver key '{}' occurs twice", key->value);
-            saver->entries.Add(key->value, SaveValueOf(*pair.Member(Members::PairValue), pair, key->value));
+            if (!saver->entries.Add(key->value, {})) Fail(pair, "the DataSaver key '{}' occurs twice", key->value);
+            saver->entries.SetValue(saver->entries.size() - 1, SaveValueOf(*pair.Member(Members::PairValue), pair, key->value));
         }
         return saver;
     }

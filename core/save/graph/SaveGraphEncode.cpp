@@ -95,10 +95,10 @@ private:
         *node.Member(Members::Data) = Value::Ref(&dictionary);
         if (_stringComparer == nullptr) _stringComparer = &_graph.AddClass(_layouts.stringComparer);
         ArrayNode* pairs = Dictionary(dictionary, layout, *_stringComparer, *_layouts.stringPair, saver.entries.size());
-        std::unordered_set<std::string_view> keys(saver.entries.size());
+        if (const std::string* key = pairs != nullptr ? saver.entries.DuplicateKey() : nullptr)
+            throw NrbfWriteError(fmt::format("the DataSaver key '{}' occurs twice", *key));
         for (size_t i = 0; pairs != nullptr && i < saver.entries.size(); ++i) {
             const auto& [key, value] = saver.entries[i];
-            if (!keys.insert(key).second) throw NrbfWriteError(fmt::format("the DataSaver key '{}' occurs twice", key));
             ClassNode& pair = _graph.AddClass(_layouts.stringPair, true);
             *pair.Member(Members::Key) = Value::Ref(&String(key));
             *pair.Member(Members::PairValue) = Boxed(value);
@@ -118,11 +118,10 @@ private:
         ClassNode*& comparer = _enumComparers[key];
         if (comparer == nullptr) comparer = &_graph.AddClass(key->comparer);
         ArrayNode* pairs = Dictionary(dictionary, layout, *comparer, *key->pair, wallet.entries.size());
-        std::unordered_set<int64_t> currencies(wallet.entries.size());
+        if (const auto twice = pairs != nullptr ? RepeatedCurrency(wallet.entries) : std::nullopt)
+            throw NrbfWriteError(fmt::format("the wallet currency {} occurs twice", *twice));
         for (size_t i = 0; pairs != nullptr && i < wallet.entries.size(); ++i) {
             const WalletEntry& entry = wallet.entries[i];
-            if (!currencies.insert(entry.currency).second)
-                throw NrbfWriteError(fmt::format("the wallet currency {} occurs twice", entry.currency));
             ClassNode& pair = _graph.AddClass(key->pair, true);
             *pair.Member(Members::Key) = Value::Ref(&Enum(*key, entry.currency));
             *pair.Member(Members::PairValue) = Value::Of(entry.amount);

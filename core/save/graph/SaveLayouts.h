@@ -57,6 +57,9 @@ inline constexpr std::string_view PairValue = "value";
 inline constexpr std::string_view EnumValue = "value__";
 }  // namespace Members
 
+// The first currency listed a second time in a wallet's entries, in entry order.
+std::optional<int64_t> RepeatedCurrency(const std::vector<WalletEntry>& entries);
+
 // Enum values travel as their underlying integer type.
 bool IsEnumUnderlying(PrimitiveType type);
 // Absent when the value does not fit the underlying type.

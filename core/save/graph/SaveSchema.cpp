@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <unordered_set>
 
 namespace Core::SaveGraph {
 
@@ -235,6 +236,13 @@ int32_t DictionaryHashSizeAfterInserts(int32_t count) {
         size = 2 * size > MaxPrimeArrayLength ? MaxPrimeArrayLength : GetPrime(2 * size);
     }
     return static_cast<int32_t>(size);
+}
+
+std::optional<int64_t> RepeatedCurrency(const std::vector<WalletEntry>& entries) {
+    std::unordered_set<int64_t> seen(entries.size());
+    for (const WalletEntry& entry : entries)
+        if (!seen.insert(entry.currency).second) return entry.currency;
+    return std::nullopt;
 }
 
 DictionaryLayout DictionaryLayoutFor(const std::optional<DictionaryLayout>& layout, size_t count, const char* what) {

@@ -434,11 +434,7 @@ private:
             const int64_t currency = EnumNumberOf(c.enumIndex);
             entries.push_back({currency, _in.Fixed<float>("Single")});
         }
-        std::vector<int64_t> currencies;
-        currencies.reserve(entries.size());
-        for (const WalletEntry& entry : entries) currencies.push_back(entry.currency);
-        std::sort(currencies.begin(), currencies.end());
-        if (std::adjacent_find(currencies.begin(), currencies.end()) != currencies.end()) Stray();
+        if (RepeatedCurrency(entries)) Stray();
     }
 
     void BoxedEnum(uint8_t code, const Pending& pending) {

@@ -387,11 +387,7 @@ private:
 
     void WalletPairs(int32_t id, const Container& c) {
         const auto& entries = c.wallet->entries;
-        std::vector<int64_t> currencies;
-        currencies.reserve(entries.size());
-        for (const WalletEntry& entry : entries) currencies.push_back(entry.currency);
-        std::sort(currencies.begin(), currencies.end());
-        if (const auto twice = std::adjacent_find(currencies.begin(), currencies.end()); twice != currencies.end())
+        if (const auto twice = RepeatedCurrency(entries))
             throw NrbfWriteError(fmt::format("the wallet currency {} occurs twice", *twice));
         EnumRecords& records = _enums[c.enumIndex];
         PairsArray(id, *records.pair.info, entries.size());

@@ -58,6 +58,7 @@ size_t SaverEntries::Probe(std::string_view key, uint32_t hash) const {
 
 void SaverEntries::Reserve(size_t count) {
     if (count >= UINT32_MAX) throw std::length_error("a DataSaver holds at most 2^32-2 entries");
+    if (count == 0 || 2 * count <= _slots.size()) return;  // room already: the common case of a Put
     size_t capacity = 16;
     while (capacity < 2 * count) capacity *= 2;
     if (count == 0 || _slots.size() >= capacity) return;
