@@ -71,14 +71,6 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder.string();
 }
 
-// Makes renames and new names in the folder durable.
-void SyncFolder(const std::string& folder) {
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
 
 template <typename T>
 std::optional<T> Number(std::string_view digits) {
@@ -169,14 +161,7 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0 && errno == EINTR) continue;
-        ssize_t written = 0;
-        while (n > 0 && written < n) {
-            const ssize_t w = ::write(out, buffer + written, static_cast<size_t>(n - written));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) break;
-            written += w;
-        }
-        if (n < 0 || written < n) {
+        if (n < 0 || !WriteAll(out, buffer, static_cast<size_t>(n))) {
             const int error = errno;
             ::close(in);
             ::close(out);
@@ -224,6 +209,28 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolderOf(const std::string& path) {
+    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 void WriteAtomic(const std::string& path, const void* data, size_t size) {
     const auto started = fs::file_time_type::clock::now();
     const fs::path target(path);
@@ -234,17 +241,10 @@ void WriteAtomic(const std::string& path, const void* data, size_t size) {
     const std::string& temp = temporary.Path();
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Fail(path, "cannot create a temporary file");
-    const auto* bytes = static_cast<const char*>(data);
-    size_t written = 0;
-    while (written < size) {
-        ssize_t n = ::write(fd, bytes + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            Fail(path, "write failed");
-        }
-        written += static_cast<size_t>(n);
+    if (!WriteAll(fd, data, size)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail(path, "write failed");
     }
     if (::fsync(fd) != 0) {
         ::close(fd);
@@ -257,9 +257,8 @@ void WriteAtomic(const std::string& path, const void* data, size_t size) {
         ::unlink(temp.c_str());
         Fail(path, "rename failed");
     }
-    const std::string folder = FolderOf(path);
-    SyncFolder(folder);
-    RemoveStaleTemporaries(folder, started);
+    SyncFolderOf(path);
+    RemoveStaleTemporaries(FolderOf(path), started);
 }
 
 std::optional<std::string> KeepCopyAside(const std::string& path) {
@@ -274,14 +273,14 @@ std::optional<std::string> KeepCopyAside(const std::string& path) {
         const std::string copy = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         // A second name for the same bytes: nothing to copy, and link() never replaces a name.
         if (::link(path.c_str(), copy.c_str()) == 0) {
-            SyncFolder(FolderOf(path));
+            SyncFolderOf(path);
             return copy;
         }
         if (errno == EEXIST) continue;
         if (errno == ENOENT && !Exists(path)) return std::nullopt;
         // Folders without hard links (and files the user may not link): a copy of the bytes.
         if (CopyToNewFile(path, copy)) {
-            SyncFolder(FolderOf(path));
+            SyncFolderOf(path);
             return copy;
         }
     }

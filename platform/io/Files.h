@@ -32,6 +32,10 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
 // Throws Error (naming the path and the reason) when the file cannot be written; the previous
 // file is then left as it was.
 void WriteAtomic(const std::string& path, const void* data, size_t size);
+// Writes all of the bytes to an open file, going on after interruptions; false (errno set) on an error.
+bool WriteAll(int fd, const void* data, size_t size);
+// Makes renames and new names in the folder of path durable (best effort).
+void SyncFolderOf(const std::string& path);
 inline void WriteAtomic(const std::string& path, const std::string& text) { WriteAtomic(path, text.data(), text.size()); }
 inline void WriteAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     WriteAtomic(path, bytes.data(), bytes.size());

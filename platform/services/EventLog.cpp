@@ -20,14 +20,7 @@ namespace {
 std::string Reason() { return std::strerror(errno); }
 
 void WriteAll(int fd, const std::string& path, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw Error("cannot append to " + path + ": " + Reason());
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    if (!Files::WriteAll(fd, bytes.data(), bytes.size())) throw Error("cannot append to " + path + ": " + Reason());
 }
 
 std::string ReadAt(int fd, const std::string& path, std::uint64_t offset, size_t size) {
@@ -44,14 +37,6 @@ std::string ReadAt(int fd, const std::string& path, std::uint64_t offset, size_t
     return bytes;
 }
 
-// A rename is durable only once its folder is synced.
-void SyncFolder(const std::string& path) {
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    ::fsync(dir);
-    ::close(dir);
-}
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
@@ -163,7 +148,7 @@ void EventLog::Rotate() {
                      _size - kept.size());
         Close();
     }
-    SyncFolder(_path);
+    Files::SyncFolderOf(_path);  // a rename is durable only once its folder is synced
     // Truncating is safe here: the old contents are in the rotated file.
     _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (_fd < 0) throw Error("cannot open " + _path + ": " + Reason());

@@ -29,6 +29,12 @@ const Secret& TheSecret() {
     return secret;
 }
 
+}  // namespace
+
+uint64_t ProcessHashSeed() { return TheSecret().a; }
+
+namespace {
+
 // The two halves of the 128-bit product, folded: every bit of the result depends on every bit of both
 // inputs, and the inputs carry the secret, so collisions cannot be planned without it.
 uint64_t Fold(uint64_t a, uint64_t b) {

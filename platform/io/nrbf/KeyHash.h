@@ -11,4 +11,8 @@ namespace Engine::Nrbf {
 
 uint64_t HashKey(std::string_view key);
 
+// A secret word drawn once per process (the same one HashKey is keyed by), for other tables keyed by
+// what a stream says, such as the reader's object ids.
+uint64_t ProcessHashSeed();
+
 }  // namespace Engine::Nrbf

@@ -1,12 +1,13 @@
 #include "platform/io/nrbf/Reader.h"
 
+#include "platform/io/nrbf/KeyHash.h"
+
 #include "platform/io/nrbf/Wire.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
-#include <random>
 #include <unordered_map>
 
 namespace Engine::Nrbf {
@@ -15,20 +16,7 @@ namespace {
 constexpr int32_t MaxRank = 32;  // the runtime's own limit
 
 // Ids are chosen by whoever wrote the stream; with a predictable hash they could all be made to land in
-// one bucket (hash flooding). The ids are mixed with a secret seed drawn once per process.
-uint64_t HashSeed() {
-    static const uint64_t seed = []() -> uint64_t {
-        try {
-            std::random_device device;
-            return (static_cast<uint64_t>(device()) << 32) ^ device();
-        } catch (const std::exception&) {
-            static const int marker = 0;  // no entropy source: fall back to the address layout
-            return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&marker)) * 0x9E3779B97F4A7C15ull;
-        }
-    }();
-    return seed;
-}
-
+// one bucket (hash flooding). The ids are mixed with the process's secret seed (KeyHash.h).
 struct SeededIdHash {
     uint64_t seed;
     size_t operator()(int32_t id) const {
@@ -511,8 +499,8 @@ private:
     const MemberType _untyped = MemberType::Object();
     Graph _graph;
     int32_t _rootId = 0;
-    IdMap<Node*> _objects{64, SeededIdHash{HashSeed()}};
-    IdMap<std::shared_ptr<const ClassInfo>> _metadata{64, SeededIdHash{HashSeed()}};
+    IdMap<Node*> _objects{64, SeededIdHash{ProcessHashSeed()}};
+    IdMap<std::shared_ptr<const ClassInfo>> _metadata{64, SeededIdHash{ProcessHashSeed()}};
     std::map<int32_t, std::string> _libraries;
     std::vector<Frame> _stack;
     std::vector<Fixup> _fixups;
