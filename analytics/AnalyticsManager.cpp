@@ -21,6 +21,9 @@ void LogDelivery(AnalyticsType type) {
 }  // namespace
 
 AnalyticsManager::AnalyticsManager(std::vector<ContainerPtr> containers) {
+    // Checked before any adapter is initialised, so that a bad list starts nothing.
+    for (const ContainerPtr& container : containers)
+        if (!container) throw Engine::MissingObjectError("AnalyticsManager: an analytics container is null");
     for (const ContainerPtr& container : containers) AddContainer(container);
 }
 

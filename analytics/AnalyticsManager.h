@@ -6,7 +6,8 @@
 //
 // Behaviour:
 //   constructor      for each adapter in order: logs its type's name alone ("GameAnalytics"),
-//                    initialises it, appends it. A null adapter is a MissingObjectError.
+//                    initialises it, appends it. A null adapter is a MissingObjectError, raised
+//                    before any adapter is initialised.
 //   AddContainer     the same for one adapter. No duplicate check: an adapter added twice is
 //                    initialised twice and gets every event twice.
 //   RemoveContainer  removes the first occurrence of the adapter, if any.
