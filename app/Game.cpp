@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "analytics/AnalyticsStartup.h"
 #include "app/Signals.h"
 #include "app/demos/HookLogger.h"
 #include "core/config/ConfigManager.h"
@@ -56,7 +57,7 @@ Game::Game(const Options& options) : _options(options) {
     Engine::ParticleSystems::Install(*_runtime);
     Engine::UISystem::Install(*_runtime);
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
-    Engine::GameAnalyticsSdk::Initialize();
+    Analytics::RegisterGameAnalyticsManager();  // initialises the analytics SDK through its adapter
 
     if (_options.level) Engine::Preferences::SetInt("CurrentLevel", *_options.level);
     if (!_options.record.empty()) _recorder = std::make_unique<TouchRecorder>(_options.record);
@@ -82,6 +83,7 @@ void Game::RegisterTypes() {
     Demo::RegisterDemoTypes();
     UIDemo::RegisterUIDemoTypes();
     Demo::RegisterPhysicsDemoTypes();
+    Analytics::RegisterAnalyticsTypes();
 }
 
 void Game::CreateHost() {
