@@ -23,7 +23,6 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneTypes.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/Random.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
