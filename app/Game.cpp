@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "analytics/AnalyticsStartup.h"
 #include "app/Signals.h"
 #include "app/demos/HookLogger.h"
 #include "core/config/ConfigManager.h"
@@ -22,7 +23,6 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneTypes.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/Random.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
@@ -56,7 +56,7 @@ Game::Game(const Options& options) : _options(options) {
     Engine::ParticleSystems::Install(*_runtime);
     Engine::UISystem::Install(*_runtime);
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
-    Engine::GameAnalyticsSdk::Initialize();
+    Analytics::RegisterGameAnalyticsManager();  // initialises the analytics SDK through its adapter
 
     if (_options.level) Engine::Preferences::SetInt("CurrentLevel", *_options.level);
     if (!_options.record.empty()) _recorder = std::make_unique<TouchRecorder>(_options.record);
@@ -82,6 +82,7 @@ void Game::RegisterTypes() {
     Demo::RegisterDemoTypes();
     UIDemo::RegisterUIDemoTypes();
     Demo::RegisterPhysicsDemoTypes();
+    Analytics::RegisterAnalyticsTypes();
 }
 
 void Game::CreateHost() {

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFooter = R"(Other commands:
   grinder save-dump FILE   Print a save file's objects as a tree; see `grinder save-dump --help`
+  grinder events-dump DIR  Print the analytics events recorded in a data folder; see `grinder events-dump --help`
 
 A headless run without --frames goes on until interrupted (Ctrl+C or SIGTERM end it after the frame,
 with the screenshot and the preferences written, exit code 0); a --replay run without --frames ends

@@ -8,10 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <random>
 
 namespace Engine {
 namespace {
@@ -25,6 +28,7 @@ struct AnalyticsState {
     bool initialized = false;
     std::vector<GameAnalyticsSdk::RecordedEvent> events;
     std::unique_ptr<EventLog> eventFile;
+    std::string session;  // empty: the next event starts a session
     bool facebookInitialized = false;
     int activations = 0;
 };
@@ -49,24 +53,53 @@ EventLog& EventFile(AnalyticsState& s, const std::string& path) {
     return *s.eventFile;
 }
 
-void Record(const std::string& name, std::optional<float> value) {
+// 64 random bits as hex. Not the game's shared generator: a session must not change the play.
+std::string NewSessionId() {
+    std::uint64_t bits = 0;
+    try {
+        std::random_device device;
+        bits = (std::uint64_t(device()) << 32) ^ device();
+    } catch (const std::exception&) {  // no entropy source: the clock and the process still differ per run
+        bits = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull ^
+               std::uint64_t(::getpid());
+    }
+    return fmt::format("{:016x}", bits);
+}
+
+const std::string& Session(AnalyticsState& s) {
+    if (s.session.empty()) s.session = NewSessionId();
+    return s.session;
+}
+
+// Bad UTF-8 in a name or a parameter becomes U+FFFD instead of an exception that loses the event.
+std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+void Record(GameAnalyticsSdk::RecordedEvent event) {
     AnalyticsState& s = S();
     std::lock_guard lock(s.mutex);
-    if (!s.initialized) Log::Warning("GameAnalytics: design event {} sent before initialisation", name);
-    s.events.push_back({name, value});
-    nlohmann::json line{{"type", "design"}, {"event", name},
-                        {"time", std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()}};
-    if (value) {
-        line["value"] = *value;
-        Log::Info("GameAnalytics: design event {} {}", name, *value);
-    } else {
-        Log::Info("GameAnalytics: design event {}", name);
+    if (!s.initialized) Log::Warning("GameAnalytics: {} event {} sent before initialisation", event.type, event.name);
+    nlohmann::json line{{"type", event.type}, {"event", event.name},
+                        {"time", std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()},
+                        {"session", Session(s)}};
+    std::string said = "GameAnalytics: " + event.type + " event " + event.name;
+    if (event.value) {
+        line["value"] = *event.value;
+        said += fmt::format(" {}", *event.value);
     }
+    if (!event.fields.is_null()) {
+        line["fields"] = event.fields;
+        said += " " + Dump(event.fields);
+    }
+    Log::Info(said);
+    const std::string name = event.name;
+    const bool ended = event.type == "session_end";
+    s.events.push_back(std::move(event));
     try {
-        EventFile(s, GameAnalyticsSdk::EventFilePath()).Append(line.dump());
+        EventFile(s, GameAnalyticsSdk::EventFilePath()).Append(Dump(line));
     } catch (const std::exception& e) {  // the data folder could not be made
         Log::Error("analytics: the event {} could not be stored: {}", name, e.what());
     }
+    if (ended) s.session.clear();
 }
 
 }  // namespace
@@ -85,8 +118,32 @@ bool GameAnalyticsSdk::IsInitialized() {
     return S().initialized;
 }
 
-void GameAnalyticsSdk::NewDesignEvent(const std::string& eventName) { Record(eventName, std::nullopt); }
-void GameAnalyticsSdk::NewDesignEvent(const std::string& eventName, float value) { Record(eventName, value); }
+void GameAnalyticsSdk::NewDesignEvent(const std::string& eventName) { Record({eventName, std::nullopt}); }
+void GameAnalyticsSdk::NewDesignEvent(const std::string& eventName, float value) { Record({eventName, value}); }
+
+void GameAnalyticsSdk::NewDesignEventWithFields(const std::string& eventName, const nlohmann::json& fields) {
+    Record({eventName, std::nullopt, "design", fields.is_object() ? fields : nlohmann::json{{"value", fields}}});
+}
+
+void GameAnalyticsSdk::NewProgressionEvent(Progression status, const std::string& levelName, std::int32_t levelCount,
+                                           std::optional<std::int32_t> duration) {
+    nlohmann::json fields{{"status", status == Progression::Start ? "start" : "complete"}, {"levelCount", levelCount}};
+    if (duration) fields["duration"] = *duration;
+    Record({levelName, std::nullopt, "progression", std::move(fields)});
+}
+
+void GameAnalyticsSdk::NewBusinessEvent(const std::string& itemName, const std::string& transactionId, float price,
+                                        const std::string& currency) {
+    Record({itemName, std::nullopt, "business",
+            nlohmann::json{{"transactionId", transactionId}, {"price", price}, {"currency", currency}}});
+}
+
+void GameAnalyticsSdk::EndSession() { Record({"session_end", std::nullopt, "session_end"}); }
+
+std::string GameAnalyticsSdk::SessionId() {
+    std::lock_guard lock(S().mutex);
+    return Session(S());
+}
 
 std::vector<GameAnalyticsSdk::RecordedEvent> GameAnalyticsSdk::Events() {
     std::lock_guard lock(S().mutex);
@@ -107,6 +164,7 @@ void GameAnalyticsSdk::Reset() {
     S().eventFile.reset();
     S().initialized = false;
     S().events.clear();
+    S().session.clear();
 }
 
 bool FacebookSdk::IsInitialized() { return S().facebookInitialized; }

@@ -163,10 +163,24 @@ void EventLog::Close() {
 }
 
 std::vector<nlohmann::json> EventLog::Read(const std::string& path) {
-    std::vector<nlohmann::json> records;
+    Contents contents = ReadContents(path);
+    for (const SkippedLine& skipped : contents.skipped)
+        Log::Warning("analytics: {}:{}: not a whole record (cut short when a write was stopped?); skipped",
+                     skipped.file, skipped.line);
+    for (const std::string& file : contents.unreadable) Log::Warning("analytics: cannot read {}", file);
+    return std::move(contents.records);
+}
+
+EventLog::Contents EventLog::ReadContents(const std::string& path) {
+    Contents contents;
     for (const std::string& file : {RotatedPath(path), path}) {
         std::optional<std::string> text = Files::ReadText(file);
-        if (!text) continue;
+        if (!text) {
+            std::error_code ec;
+            if (std::filesystem::exists(file, ec)) contents.unreadable.push_back(file);
+            continue;
+        }
+        contents.filesRead.push_back(file);
         std::string_view rest(*text);
         for (size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
             size_t end = rest.find('\n');
@@ -175,14 +189,13 @@ std::vector<nlohmann::json> EventLog::Read(const std::string& path) {
             if (IsBlank(line)) continue;
             nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
             if (record.is_discarded() || !record.is_object()) {
-                Log::Warning("analytics: {}:{}: not a whole record (cut short when a write was stopped?); skipped",
-                             file, lineNumber);
+                contents.skipped.push_back({file, lineNumber});
                 continue;
             }
-            records.push_back(std::move(record));
+            contents.records.push_back(std::move(record));
         }
     }
-    return records;
+    return contents;
 }
 
 }  // namespace Engine

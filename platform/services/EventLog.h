@@ -25,6 +25,8 @@
 //   Read         returns the records of "<file>.1" then "<file>", oldest first. A line that is not a
 //                whole JSON object (the torn last line of a killed write, or one left mid-file by an
 //                earlier kill) is skipped with a warning naming the file and the line number.
+//   ReadContents as Read, without warnings: it lists the files read, the lines skipped and the files
+//                that are there but cannot be read (a tool reports them itself).
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
@@ -59,6 +61,18 @@ public:
 
     static std::string RotatedPath(const std::string& path) { return path + ".1"; }
     static std::vector<nlohmann::json> Read(const std::string& path);
+
+    struct SkippedLine {
+        std::string file;
+        size_t line = 0;  // from 1
+    };
+    struct Contents {
+        std::vector<nlohmann::json> records;
+        std::vector<std::string> filesRead;
+        std::vector<SkippedLine> skipped;
+        std::vector<std::string> unreadable;
+    };
+    static Contents ReadContents(const std::string& path);
 
 private:
     void Drain();

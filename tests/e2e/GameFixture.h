@@ -1,6 +1,7 @@
 #pragma once
 // The whole game in the headless host, stepped frame by frame with touches, in a data folder of
 // its own: the fixture of the end-to-end tests.
+#include "analytics/AnalyticsInitializer.h"
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "gameplay/GameController.h"
@@ -126,6 +127,8 @@ private:
         if (!contentDir.empty()) ClearAssetCaches();  // assets are cached by path, not by folder
         Engine::Preferences::Reload();
         Engine::GameAnalyticsSdk::Reset();
+        Engine::FacebookSdk::Reset();
+        Analytics::AnalyticsInitializer::ForgetStartForNewProcess();  // a new run of the game
         Engine::Log::SetStderrEnabled(false);
         game = std::make_unique<App::Game>(options);
         ASSERT_TRUE(game->Start());
