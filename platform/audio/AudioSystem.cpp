@@ -263,6 +263,7 @@ void AudioSystem::RenderFrames(std::size_t frames, std::vector<float>* out) {
 
 void AudioSystem::RenderOffline(std::size_t frames, std::vector<float>* out) {
     if (_device) return;
+    SyncBuses();
     RenderFrames(frames, out);
 }
 

@@ -91,6 +91,8 @@ void SoftwareMixer::MixVoice(Voice& v, std::uint32_t slot, float* out, std::size
         out[2 * f] += left * gain;
         out[2 * f + 1] += right * gain;
         v.position += v.step;
+        // At once, so that a loop switched off mid-way plays on to the clip's end, not stops.
+        if (v.loop && v.position >= length) v.position %= length;
     }
     // A one-shot that reached its end exactly at the block's end ends now, not a block later.
     if (!v.loop && v.position >= length) End(slot);
