@@ -252,7 +252,9 @@ void AudioSystem::RenderFrames(std::size_t frames, std::vector<float>* out) {
     while (frames > 0) {
         std::size_t n = std::min(frames, kBlockFrames);
         _mixer->Render(_block.data(), n);
-        if (out) out->insert(out->end(), _block.begin(), _block.begin() + static_cast<std::ptrdiff_t>(n * SoftwareMixer::kChannels));
+        auto end = _block.begin() + static_cast<std::ptrdiff_t>(n * SoftwareMixer::kChannels);
+        if (out) out->insert(out->end(), _block.begin(), end);
+        if (_tap) _tap->insert(_tap->end(), _block.begin(), end);
         frames -= n;
         _framesRendered += n;
         // Offline the capture ring is emptied as it fills, so nothing is ever dropped.

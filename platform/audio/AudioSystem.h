@@ -74,6 +74,9 @@ public:
     // Offline: renders `frames` more frames now (tests, tools); appends them to `out` when given.
     void RenderOffline(std::size_t frames, std::vector<float>* out = nullptr);
     std::uint64_t FramesRendered() const { return _framesRendered; }
+    // Offline: every frame rendered from now on is also appended to `sink` (null stops it), so
+    // tests and tools can inspect what a run of frames sounded like.
+    void SetTap(std::vector<float>* sink) { _tap = sink; }
 
     // Voices, for AudioSource.
     std::uint32_t StartVoice(AudioSource* owner, const std::shared_ptr<AudioClip>& clip, AudioMixerGroup* group, float volume,
@@ -129,6 +132,7 @@ private:
     double _timeOrigin = 0.0;
     bool _resync = true;
     std::vector<float> _block;
+    std::vector<float>* _tap = nullptr;
     WavFileWriter _capture;
     std::uint64_t _dropped = 0;
 };
