@@ -79,7 +79,7 @@ bool AudioSystem::StopCapture() {
     std::uint64_t frames = _capture.FramesWritten();
     std::string path = _capture.Path();
     bool ok = _capture.Close();
-    if (ok) Log::Info("audio: {} s written to {}", static_cast<double>(frames) / _mixer->SampleRate(), path);
+    if (ok) Log::Info("audio: {:.2f} s written to {}", static_cast<double>(frames) / _mixer->SampleRate(), path);
     return ok;
 }
 
