@@ -1,7 +1,13 @@
 // --audio-out of a bot's run: the file holds the run's mixed audio, and it sounds where the game
 // played something — the theme from the start, the win jingle after the win — and is silent
-// where nothing plays.
+// where nothing plays. And the game's audio wiring as a player meets it: Next clicks, the switch.
+#include "GameFixture.h"
 #include "app/Game.h"
+#include "audio/AudioManager.h"
+#include "audio/AudioPlayer.h"
+#include "audio/AudioSwitches.h"
+#include "core/managers/ManagersHolder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
@@ -102,3 +108,40 @@ TEST(AudioOut, TheBotsRunSoundsWhereTheThemeAndTheJinglePlay) {
 }
 
 }  // namespace
+
+// The game screen's switch, through the scene as a player finds it.
+
+namespace E2E {
+
+TEST_F(GameFixture, NextClicksAndTheSwitchMutesEverythingUntilTheNextStart) {
+    using Core::Audio::AudioType;
+    StartGame();
+    PressNext();
+    Frames(2);
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Info, "Play sound ButtonClick"));
+
+    auto switches = game->GetRuntime().FindComponents<Core::Audio::AudioButtonToggle>();
+    ASSERT_EQ(switches.size(), 1u);
+    auto at = ScreenCenterOf(*switches[0]->toggle);
+    game->Touch({Engine::PointerInput::Type::Down, 3, at});
+    game->Touch({Engine::PointerInput::Type::Up, 3, at});
+    Frames(1);
+    auto manager = Core::ManagersSystem::ManagersHolder::GetManager<Core::Audio::AudioManager>();
+    EXPECT_TRUE(manager->IsMuted(AudioType::Sound));
+    EXPECT_TRUE(manager->IsMuted(AudioType::Music));
+    EXPECT_TRUE(switches[0]->indicator->ActiveSelf());
+    EXPECT_FALSE(Controller()->LevelObject()->IsMove()) << "the switch's touch is not the panel's";
+
+    Restart();
+    switches = game->GetRuntime().FindComponents<Core::Audio::AudioButtonToggle>();
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_TRUE(switches[0]->toggle->IsOn());
+    EXPECT_TRUE(switches[0]->indicator->ActiveSelf());
+    manager = Core::ManagersSystem::ManagersHolder::GetManager<Core::Audio::AudioManager>();
+    EXPECT_TRUE(manager->IsMuted(AudioType::Sound));
+    EXPECT_TRUE(manager->IsMuted(AudioType::Music));
+    ASSERT_EQ(manager->Players(AudioType::Music).size(), 1u) << "the theme is started, held";
+    EXPECT_FALSE(manager->Players(AudioType::Music)[0]->Source()->IsPlaying());
+}
+
+}  // namespace E2E
