@@ -12,12 +12,11 @@
 // | the hand, pushed, reaches the face too | bloodClip, at most once every 0.5 s                  |
 // | a release cuts the object              | cutClip                                              |
 // | the level is won / lost                | audioController.PlayWinClip ("WINN") / loseClip      |
-// Everything is read from the play each frame (no subscriptions to the grinder or the pieces, whose
-// listeners belong to the controller and the panel). Grains and splashes are skipped while sound
-// is muted (so a long grind does not write a
-// muted line every grain); the cut and the outcome go to the manager either way. Unset clips
-// and wiring are skipped; a missing wiring is said once at wake ("[GameSounds.OnWake] <field>
-// is NULL").
+// Everything but the cut (TouchPanel.OnCut) is read from the play each frame: the grinder's and
+// the pieces' events keep the listeners of the controller and the panel only. Grains and
+// splashes are skipped while sound is muted (so a long grind does not write a muted line every
+// grain); the cut and the outcome go to the manager either way. Unset clips and wiring are
+// skipped; a missing wiring is said once at wake ("[GameSounds.OnWake] <field> is NULL").
 #include "audio/AudioManager.h"
 #include "core/managers/ManagerReference.h"
 #include "gameplay/Outcome.h"
