@@ -1,6 +1,8 @@
 #include "gameplay/GameplayTypes.h"
 
+#include "audio/AudioFrameworkTypes.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameSounds.h"
 #include "gameplay/GrinderBehavior.h"
 #include "gameplay/LevelWrap.h"
 #include "gameplay/ObjectMovement.h"
@@ -31,6 +33,7 @@ void RegisterGameplayTypes() {
     Engine::RegisterParticleTypes();
     Engine::RegisterUITypes();
     RegisterPaintingTypes();
+    Core::Audio::RegisterAudioFrameworkTypes();
     Gameplay::RegisterScreenTypes();
     Gameplay::RegisterCanvasScaleController();
     Engine::TypeRegistry::Instance().RegisterModule("Game", [](Engine::TypeRegistry& r) {
@@ -84,5 +87,6 @@ void RegisterGameplayTypes() {
             .Field("nextButton", &GameController::nextButton)
             .Field("levelText", &GameController::levelText);
         RegisterOutcomeView(r);
+        RegisterGameSounds(r);
     });
 }
