@@ -57,6 +57,9 @@ endforeach()
 # Coroutines hand over to each other by tail calls (symmetric transfer), which WebAssembly
 # needs the tail-call feature for (every current browser engine has it).
 add_compile_options(-fexceptions -mtail-call)
+# This libc++ has coroutines only as <experimental/coroutine> (platform/base/Coroutine.h picks
+# it); its compiler warns at every co_await that the spelling is going away.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
 # grinder_web_page(<target>): makes the executable target the page: build/web/index.html with

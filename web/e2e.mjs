@@ -7,7 +7,8 @@
 // It loads the page, waits for the first frame, holds a finger on the touch panel until a cut
 // would leave the level's size (the bot's timing, read from the page's probe), lifts it, expects
 // "Win" in the console, taps NEXT, expects the level label to advance and a reload to start at
-// the stored level, takes a screenshot that must not be flat, then lets the bot (?autoplay=1)
+// the stored level, takes a screenshot that must not be flat, turns the phone to landscape
+// (letterboxed, drawn at the new size), then lets the bot (?autoplay=1)
 // win `--levels` levels. Any console error or page error fails it. It prints the figures
 // (navigation to first frame, frame times, sizes, memory) as one JSON line at the end, and
 // exits 0 when every check passed, 1 otherwise.
@@ -129,6 +130,18 @@ try {
   await page.reload();
   await firstFrame();
   check((await probe()).level === 'LEVEL 2', `a reload starts at the stored level (${(await probe()).level})`);
+
+  // Turned to landscape: the portrait screen is letterboxed and drawn at the new size.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('canvas').height === 390 * 3, null, { timeout: 20_000 }).catch(() => {});
+  const drawn = await page.evaluate(() => window.grinder.frames);
+  await page.waitForFunction((n) => window.grinder.frames > n + 2, drawn, { timeout: 20_000 }).catch(() => {});
+  const turned = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, left: r.left, right: innerWidth - r.right, frames: window.grinder.frames };
+  });
+  check(turned.height === 1170 && Math.abs(turned.width - 1170 * 9 / 16) <= 3 && Math.abs(turned.left - turned.right) <= 1 &&
+        turned.frames > drawn, `landscape letterboxes the portrait screen and keeps drawing (${JSON.stringify(turned)})`);
   await page.close();
 
   // 4. The bot plays on by itself.

@@ -35,7 +35,12 @@ done < <(bash "$here/fetch-sources.sh" "$dir/src" zlib libpng1.6 freetype bullet
 up_to_date() {
   [ -f "$prefix/stamps/$1" ] && [ "$(cat "$prefix/stamps/$1")" = "${version[$1]} $compiler $opt" ]
 }
-stamp() { echo "${version[$1]} $compiler $opt" >"$prefix/stamps/$1"; }
+started=$SECONDS
+stamp() {
+  echo "${version[$1]} $compiler $opt" >"$prefix/stamps/$1"
+  echo "build-deps: $1 built in $((SECONDS - started)) s"
+  started=$SECONDS
+}
 
 # run NAME LOG COMMAND...: runs quietly; on failure shows the log's end and stops.
 run() {
@@ -117,4 +122,4 @@ if ! up_to_date gmp; then
   run gmp "$log" make -C "$build" install
   stamp gmp
 fi
-echo "build-deps: ready in $prefix"
+echo "build-deps: ready in $prefix ($SECONDS s)"
