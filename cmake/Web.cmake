@@ -63,15 +63,17 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
 # grinder_web_page(<target>): makes the executable target the page: build/web/index.html with
-# its .js, .wasm and the content folder packed into .data.
+# its .js, .wasm and the content folder packed into .data. The package is LZ4-compressed (3.2 to
+# 2.0 MB; a file is unpacked when it is first read), which serves plain static servers that do
+# not compress; the PNG textures inside are compressed already.
 function(grinder_web_page target)
   set(web "${CMAKE_SOURCE_DIR}/web")
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${GRINDER_WEB_OUTPUT}")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -sLZ4=1
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_grinder_page_hidden,_grinder_audio_pull,_grinder_probe"
     "-sEXPORTED_RUNTIME_METHODS=callMain"
     -sMINIFY_HTML=0
