@@ -5,8 +5,9 @@
 #   2. builds Bullet, FreeType, libpng, zlib and GMP from Debian's source packages with Emscripten,
 #      once per source version (cached in build/web-deps; see scripts/web/build-deps.sh)
 #   3. builds the page into build/web/: index.html, index.js, index.wasm, index.data
-#   4. with --test: runs the end-to-end test in headless Chromium (web/e2e.mjs; playwright-core
-#      comes from the npm registry, the browser is Debian's)
+#   4. installs playwright-core from the npm registry into web/node_modules (the browser is
+#      Debian's), and with --test runs the end-to-end test in headless Chromium (web/e2e.mjs;
+#      ctest runs it too, as web_e2e, once the page exists)
 # Serve the page with any static server, e.g.  python3 -m http.server 8000 --directory build/web
 # JOBS sets the parallel jobs (default: nproc). WEB_DEPS_DIR moves the libraries' cache (default
 # build/web-deps), e.g. to a folder that outlives clean clones on a CI machine.
@@ -50,7 +51,8 @@ done
 printf '  %-11s %9d %9d\n' total "$total" "$ztotal"
 echo "build-web: serve it with  python3 -m http.server 8000 --directory build/web  and open http://localhost:8000/"
 
+# playwright-core for the browser test, here or in ctest's web_e2e.
+npm ci --prefix web --no-audit --no-fund --loglevel=error
 if [ "$test" -eq 1 ]; then
-  npm ci --prefix web --no-audit --no-fund --loglevel=error
   node web/e2e.mjs --page build/web --out build/web-e2e
 fi
