@@ -60,10 +60,12 @@
 
   // ---- the console: the program's lines by their level ------------------------------------
   Module['print'] = (text) => console.log(text);
+  // Log lines carry their level; anything else on stderr (a bad address option, the runtime's
+  // own notes) is a warning, so that the console's warnings show why a run did not start.
   Module['printErr'] = (text) => {
     if (text.startsWith('[error]')) console.error(text);
-    else if (text.startsWith('[warning]')) console.warn(text);
-    else console.log(text);
+    else if (text.startsWith('[info]')) console.log(text);
+    else console.warn(text);
   };
 
   // ---- the loading screen and messages -----------------------------------------------------
