@@ -72,8 +72,7 @@ fetch_version() {
     touch "$folder/.fetched"
     return 0
   fi
-  echo "fetch-sources: $pkg $version could not be fetched:" >&2
-  grep -E '^E:' "$folder/fetch.log" >&2 || cat "$folder/fetch.log" >&2
+  echo "fetch-sources: $pkg $version could not be fetched: $(grep -m 1 -E '^E:' "$folder/fetch.log" || tail -n 1 "$folder/fetch.log")" >&2
   rm -rf "$folder"
   return 1
 }
