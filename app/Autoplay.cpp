@@ -19,7 +19,8 @@ std::shared_ptr<GameController> FindController() {
     return all.empty() ? nullptr : all.front();
 }
 
-// The screen pixel at the middle of a UI element.
+}  // namespace
+
 Engine::Vector2 ScreenCenter(const Engine::Component& element) {
     auto rect = element.GetComponent<Engine::RectTransform>();
     auto canvas = Engine::Canvas::RootOf(element);
@@ -29,8 +30,6 @@ Engine::Vector2 ScreenCenter(const Engine::Component& element) {
     Engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
     return canvas->CanvasToScreen({mid.x, mid.y});
 }
-
-}  // namespace
 
 void Autoplay::Press(bool down) {
     auto controller = _controller.lock();

@@ -10,7 +10,14 @@
 
 class GameController;
 
+namespace Engine {
+class Component;
+}
+
 namespace App {
+
+// The screen pixel at the middle of a UI element (the screen's centre when it is not on a canvas).
+Engine::Vector2 ScreenCenter(const Engine::Component& element);
 
 class Autoplay {
 public:

@@ -41,8 +41,10 @@ namespace App {
 Game::Game(const Options& options) : _options(options) {
     if (!_options.dataDir.empty()) Engine::DataFolders::SetDataDir(_options.dataDir);
     if (!_options.contentDir.empty()) Engine::DataFolders::SetContentPath(_options.contentDir);
+#if !defined(__EMSCRIPTEN__)  // in a page the lines go to the browser's console; a stored file would only grow
     std::string logFile = Engine::Files::Join(Engine::DataFolders::PersistentDataPath(), "grinder.log");
     if (!Engine::Log::OpenFile(logFile)) Engine::Log::Warning("cannot open the log file {}", logFile);
+#endif
     if (_options.seed) Engine::Random::InitState(*_options.seed);
     // Before anything slow: a bad touch file is reported at once.
     if (!_options.replay.empty()) _replay = ReadTouchScript(_options.replay);
@@ -273,8 +275,12 @@ void Game::Touch(const Engine::PointerInput& input) { Inject(_runtime->Time().fr
 
 int Game::Run() {
     if (!Start()) return 1;
-    while (!ShouldStop() && Frame()) {
+    while (Step()) {
     }
+    return Finish();
+}
+
+int Game::Finish() {
     Screenshot(_framesRun, true);
     if (_autoplay) Engine::Log::Info("autoplay: {} levels won, {} lost", _autoplay->LevelsWon(), _autoplay->LevelsLost());
     bool audioFailed = !_runtime->Get<Engine::AudioSystem>().StopCapture();

@@ -41,10 +41,15 @@ public:
     // Runs until the run ends (see the table above); returns the process exit code.
     int Run();
 
-    // The same in steps, for tests: Start loads the first scene; Frame runs one frame (false once
-    // the window closed or the game quit); Touch queues a touch for the next frame.
+    // The same in steps, for tests and for a loop the caller drives (the browser's frames):
+    // Start loads the first scene; Frame runs one frame (false once the window closed or the
+    // game quit); Step is Run's loop body (false once the run should end: the table above, or
+    // Frame's false); Finish ends the run as Run does and returns the exit code. Touch queues a
+    // touch for the next frame.
     bool Start();
     bool Frame();
+    bool Step() { return !ShouldStop() && Frame(); }
+    int Finish();
     void Touch(const Engine::PointerInput& input);
     Engine::Runtime& GetRuntime() { return *_runtime; }
     const Autoplay* GetAutoplay() const { return _autoplay.get(); }

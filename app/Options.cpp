@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "platform/base/CharConv.h"
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -35,7 +36,7 @@ std::string Check(const Options& o, const std::string& fixedDt, bool fixedDtGive
             parsedDt = 1.0 / 60.0;
         } else {
             double value = 0.0;
-            auto [end, ec] = std::from_chars(fixedDt.data(), fixedDt.data() + fixedDt.size(), value);
+            auto [end, ec] = Engine::FromChars(fixedDt.data(), fixedDt.data() + fixedDt.size(), value);
             if (ec != std::errc() || end != fixedDt.data() + fixedDt.size() || !std::isfinite(value))
                 return fmt::format("--fixed-dt: \"{}\" is not a number of seconds", fixedDt);
             if (value < kMinFixedDt || value > kMaxFixedDt)

@@ -1,5 +1,6 @@
 #include "app/TouchScript.h"
 
+#include "platform/base/CharConv.h"
 #include "platform/base/Errors.h"
 
 #include <fmt/format.h>
@@ -32,7 +33,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
 template <typename T>
 std::optional<T> Number(std::string_view field) {
     T value{};
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    auto [end, ec] = Engine::FromChars(field.data(), field.data() + field.size(), value);
     if (ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return std::nullopt;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests and the benchmarks need, and the packages
+# named as arguments (scripts/build-web.sh adds the browser build's).
 # Idempotent: packages already present are left alone. Runs as root or through sudo.
 # apt's and dpkg's per-package output goes to a log file, shown only when something fails.
 set -euo pipefail
@@ -18,6 +19,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()

@@ -8,6 +8,13 @@
 namespace Core::Utils::Composite {
 namespace {
 
+// gmpxx converts from long; where long has 32 bits (wasm32) a 64-bit value goes through its digits.
+template <typename T>
+mpz_class Big(T value) {
+    if constexpr (sizeof(long) >= sizeof(T)) return mpz_class(static_cast<std::conditional_t<std::is_signed_v<T>, long, unsigned long>>(value));
+    else return mpz_class(std::to_string(value));
+}
+
 constexpr const char* kBadFormat = "Input string was not in a correct format.";
 constexpr const char* kBadIndex =
     "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
@@ -88,8 +95,8 @@ std::string FormatArgument::ToString(std::string_view format) const {
         std::string_view format;
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(bool value) const { return value ? "True" : "False"; }
-        std::string operator()(std::int64_t value) const { return NumberFormat::FormatInteger(mpz_class(value), format); }
-        std::string operator()(std::uint64_t value) const { return NumberFormat::FormatInteger(mpz_class(value), format); }
+        std::string operator()(std::int64_t value) const { return NumberFormat::FormatInteger(Big(value), format); }
+        std::string operator()(std::uint64_t value) const { return NumberFormat::FormatInteger(Big(value), format); }
         std::string operator()(float value) const { return NumberFormat::FormatFloating(value, true, format); }
         std::string operator()(double value) const { return NumberFormat::FormatFloating(value, false, format); }
         std::string operator()(const std::string& value) const { return value; }

@@ -10,10 +10,32 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#else
+#include <memory>
+#include <vector>
+#endif
 
 namespace Core::Utils {
 namespace {
+
+#if __has_include(<memory_resource>)
+using TextBuffers = std::pmr::monotonic_buffer_resource;
+#else
+// The part of monotonic_buffer_resource used here, for a library without <memory_resource>
+// (the browser build's libc++): blocks that live as long as the parse.
+class TextBuffers {
+public:
+    void* allocate(size_t bytes, size_t) {
+        _blocks.push_back(std::make_unique<char[]>(bytes ? bytes : 1));
+        return _blocks.back().get();
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> _blocks;
+};
+#endif
 
 constexpr const char* kBracketNotClosed = "Bracket not closed!";
 constexpr const char* kBadToken = "Can't parse substitude token";
@@ -193,7 +215,7 @@ struct ExpressionParser::ParseState {
     std::vector<Bracket> brackets;
     std::vector<Group> groups;
     std::vector<IValue*> operands;  // a stack: each chain collects its operands above the mark it took
-    std::pmr::monotonic_buffer_resource substituted;  // the levels' texts with placeholders
+    TextBuffers substituted;  // the levels' texts with placeholders
     std::shared_ptr<NodeArena> nodes;
     std::shared_ptr<Expression> context;
     int depth = 0;

@@ -10,7 +10,7 @@ struct NodeArena::Chunk {
 
 namespace {
 
-constexpr std::size_t kGrain = alignof(void*);
+constexpr std::size_t kGrain = NodeArena::Grain;
 
 std::size_t RoundUp(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
 

@@ -19,6 +19,8 @@ namespace Core::Utils {
 
 class NodeArena {
 public:
+    // Every block is aligned to this: pointers and doubles (the two differ on 32-bit targets).
+    static constexpr std::size_t Grain = alignof(void*) > alignof(double) ? alignof(void*) : alignof(double);
     static constexpr std::size_t FirstChunkBytes = 512;
     static constexpr std::size_t MaxChunkBytes = 32 * 1024 - 64;  // below the heap's bulk-free threshold
 
@@ -32,7 +34,7 @@ public:
     // A node that the arena destroys with itself.
     template <class T, class... Args>
     T* Make(Args&&... args) {
-        static_assert(alignof(T) <= alignof(void*), "nodes are aligned to pointers only");
+        static_assert(alignof(T) <= Grain, "nodes are aligned to pointers and doubles only");
         auto* entry = static_cast<Entry*>(Allocate(sizeof(Entry) + sizeof(T)));
         T* node = new (entry + 1) T(std::forward<Args>(args)...);
         entry->destroy = [](void* object) { static_cast<T*>(object)->~T(); };
@@ -44,14 +46,14 @@ public:
     // A node whose destructor has nothing to do (it holds no resource), so the arena only frees it.
     template <class T, class... Args>
     T* MakeBare(Args&&... args) {
-        static_assert(alignof(T) <= alignof(void*), "nodes are aligned to pointers only");
+        static_assert(alignof(T) <= Grain, "nodes are aligned to pointers and doubles only");
         return new (Allocate(sizeof(T))) T(std::forward<Args>(args)...);
     }
 
     // Room for `count` values of a trivial type, uninitialised.
     template <class T>
     T* Array(std::size_t count) {
-        static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(void*));
+        static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= Grain);
         return static_cast<T*>(Allocate(count * sizeof(T)));
     }
 
@@ -70,14 +72,14 @@ public:
 
 private:
     // Heads every node made by Make, so that the arena can destroy them without knowing their types.
-    struct Entry {
+    struct alignas(Grain) Entry {
         Entry* previous;
         void (*destroy)(void*);
     };
     struct Chunk;
 
     void* Allocate(std::size_t bytes) {
-        const std::size_t size = (bytes + alignof(void*) - 1) & ~(alignof(void*) - 1);
+        const std::size_t size = (bytes + Grain - 1) & ~(Grain - 1);
         if (static_cast<std::size_t>(m_End - m_Next) < size) return AllocateInNewChunk(size);
         std::byte* block = m_Next;
         m_Next += size;

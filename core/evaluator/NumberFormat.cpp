@@ -1,5 +1,7 @@
 #include "core/evaluator/NumberFormat.h"
 
+#include "platform/base/CharConv.h"
+
 #include "core/evaluator/CompositeFormat.h"
 
 #include <algorithm>
@@ -94,10 +96,8 @@ std::string GeneralInteger(const std::string& digits, bool negative, int precisi
 // Shortest digits d1 d2 ... and scale s with |value| = 0.d1d2... x 10^s.
 void ShortestDigits(double value, bool single, std::string& digits, int& scale) {
     char buffer[64];
-    const auto result = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(std::fabs(value)),
-                                               std::chars_format::scientific)
-                               : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                               std::chars_format::scientific);
+    const auto result = single ? Engine::ToCharsScientific(buffer, buffer + sizeof buffer, static_cast<float>(std::fabs(value)))
+                               : Engine::ToCharsScientific(buffer, buffer + sizeof buffer, std::fabs(value));
     const std::string_view text(buffer, result.ptr - buffer);
     const size_t e = text.find('e');
     digits.clear();

@@ -127,7 +127,8 @@ public:
             } catch (...) {
                 state->error = std::current_exception();
             }
-            MainThread::Post([token, promise, handle] {
+            // mutable: libc++'s experimental coroutine_handle has no const resume().
+            MainThread::Post([token, promise, handle]() mutable {
                 if (!token.expired() && !promise->IsCancelled()) handle.resume();
             });
         });

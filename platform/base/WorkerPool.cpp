@@ -6,6 +6,34 @@
 
 namespace Engine {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A page built without threads has no workers: each job runs at once on the calling (main)
+// thread. Jobs already hand their results back through MainThread::Post, so the order callers
+// see is the same: the result arrives on a later drain of the main thread's queue.
+WorkerPool::WorkerPool(unsigned) {}
+WorkerPool::~WorkerPool() { _stopping = true; }
+
+WorkerPool& WorkerPool::Shared() {
+    static WorkerPool pool(0);
+    return pool;
+}
+
+void WorkerPool::Run(std::function<void()> job) {
+    ++_busy;
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    } catch (...) {
+        Log::Error("unknown exception in a worker job");
+    }
+    --_busy;
+}
+
+void WorkerPool::WaitIdle() {}  // nothing runs after Run returns
+
+void WorkerPool::Loop() {}
+#else
 WorkerPool::WorkerPool(unsigned threads) {
     threads = std::max(1u, threads);
     for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { Loop(); });
@@ -63,5 +91,6 @@ void WorkerPool::Loop() {
         _idle.notify_all();
     }
 }
+#endif
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // A small pool of worker threads: the only threads besides the main one. Jobs run in the order
 // they were queued (across workers); nothing else in the engine leaves the main thread.
+// In a browser build without threads the pool has no workers and Run runs the job at once.
 #include <condition_variable>
 #include <deque>
 #include <functional>

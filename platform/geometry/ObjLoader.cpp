@@ -1,5 +1,6 @@
 #include "platform/geometry/ObjLoader.h"
 
+#include "platform/base/CharConv.h"
 #include "platform/base/Errors.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ private:
         const char* first = w.data() + (w[0] == '+' ? 1 : 0);
         const char* last = w.data() + w.size();
         double value = 0.0;
-        auto [ptr, ec] = std::from_chars(first, last, value);
+        auto [ptr, ec] = Engine::FromChars(first, last, value);
         if (ptr != last || ec == std::errc::invalid_argument) Fail("bad number \"" + w + "\"");
         if (ec != std::errc() || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
             Fail("the number \"" + w + "\" is not a finite float");

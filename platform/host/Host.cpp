@@ -15,12 +15,20 @@ namespace Engine {
 Host::~Host() = default;
 
 bool Host::DisplayAvailable() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 std::unique_ptr<Host> Host::Create(const HostOptions& options, bool forceHeadless) {
+#if defined(__EMSCRIPTEN__)
+    (void)forceHeadless;  // a page has no headless kind: it always draws into its canvas
+    return CreateWebHost(options);
+#else
     if (!forceHeadless && DisplayAvailable()) {
         try {
             return CreateWindowHost(options);
@@ -29,6 +37,7 @@ std::unique_ptr<Host> Host::Create(const HostOptions& options, bool forceHeadles
         }
     }
     return CreateHeadlessHost(options);
+#endif
 }
 
 std::vector<PointerInput> Host::TakePointerEvents() {

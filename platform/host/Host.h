@@ -1,10 +1,12 @@
 #pragma once
 // The host: the one owner of the OS boundary. It makes the graphics context and the render
 // device, sizes the screen, turns the OS's mouse and touch input into pointer events, and
-// presents frames. Two kinds exist: a window (SDL2 with OpenGL ES 3.0, or GL 3.3 core where ES is
-// not offered) and a headless host (EGL without any surface on Mesa, drawing into the device's
-// offscreen screen only). Both render the same pixels: the screen is always an offscreen target
-// that the window host copies to its window when it presents.
+// presents frames. Natively two kinds exist: a window (SDL2 with OpenGL ES 3.0, or GL 3.3 core
+// where ES is not offered) and a headless host (EGL without any surface on Mesa, drawing into the
+// device's offscreen screen only). In the browser build the one host is the page's canvas with
+// WebGL 2 (WebHost.h); it is a window to its callers (Kind() == Window). All render the same
+// pixels: the screen is always an offscreen target that a window copies to itself when it
+// presents.
 //
 // Use on the main thread only. A frame is BeginFrame (poll input; false = the user closed the
 // window), the frame's work, EndFrame (present). EndFrame keeps time in both kinds: it returns
@@ -38,9 +40,9 @@ public:
 
     // Window when a display exists and `forceHeadless` is false, else headless. A window that
     // cannot be opened falls back to headless with a warning. Throws Engine::Error when no
-    // graphics context at all can be made.
+    // graphics context at all can be made. In the browser: always the page's canvas.
     static std::unique_ptr<Host> Create(const HostOptions& options, bool forceHeadless);
-    // True when an X11 or Wayland display is named in the environment.
+    // True when an X11 or Wayland display is named in the environment (always in the browser).
     static bool DisplayAvailable();
 
     virtual HostKind Kind() const = 0;
@@ -79,8 +81,12 @@ private:
     int _width = 0, _height = 0;
 };
 
-// The two kinds, for callers that want one explicitly. Both throw Engine::Error on failure.
+// The kinds, for callers that want one explicitly. All throw Engine::Error on failure.
+#if defined(__EMSCRIPTEN__)
+std::unique_ptr<Host> CreateWebHost(const HostOptions& options);
+#else
 std::unique_ptr<Host> CreateHeadlessHost(const HostOptions& options);
 std::unique_ptr<Host> CreateWindowHost(const HostOptions& options);
+#endif
 
 }  // namespace Engine

@@ -62,13 +62,13 @@ GlDevice::GlDevice() {
     if (g_current) throw Error("Device: a render device already exists");
     _info.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _info.renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    _info.isES = !epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
+    _info.isES = !gl::IsDesktop();
+    int version = gl::Version();
     if (_info.isES ? version < 30 : version < 33)
         throw Error(fmt::format("Device: OpenGL ES 3.0 or GL 3.3 core is needed, the context offers {}", _info.version));
     // Desktop contexts accept the ES shading language when they implement ES 3 compatibility.
-    _esShaders = _info.isES || version >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
-    _info.floatTargets = !_info.isES || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
+    _esShaders = _info.isES || version >= 43 || gl::HasExtension("GL_ARB_ES3_compatibility");
+    _info.floatTargets = !_info.isES || gl::HasExtension("GL_EXT_color_buffer_float");
 
     glGenVertexArrays(1, &_quadArray);
     glGenBuffers(1, &_quadBuffer);
@@ -230,7 +230,7 @@ void GlDevice::Clear(bool color, const Color& value, bool depth, float depthValu
 }
 
 void GlDevice::InvalidateBound(bool color, bool depth) {
-    if (!_info.isES && epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_ARB_invalidate_subdata")) return;
+    if (!_info.isES && gl::Version() < 43 && !gl::HasExtension("GL_ARB_invalidate_subdata")) return;
     GLenum attachments[2];
     GLsizei n = 0;
     if (color) attachments[n++] = GL_COLOR_ATTACHMENT0;
