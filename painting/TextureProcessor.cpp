@@ -315,6 +315,7 @@ void TintoraPaintable::TextureProcessor::runShader(DrawCommand& dc) {
     std::shared_ptr<Texture> shown = targetMaterial->MainTexture();
     std::shared_ptr<Texture> source = shown == rtCurrent ? std::static_pointer_cast<Texture>(rtCurrent) : shown;
     Engine::Graphics::Blit(source, target, mat);
+    ++commands;
     targetMaterial->SetMainTexture(target);
     discardRT(rtCurrent);
     rtCurrent = target;

@@ -130,6 +130,8 @@ public:
     const std::shared_ptr<Engine::Texture>& getStartingTexture() const { return tex; }
     const PenData* getPen(int penId) const;
     size_t penCount() const { return pens.size(); }
+    // Commands that reached the shader since construction.
+    int commandCount() const { return commands; }
 
 private:
     bool ensureTextures(int penId);
@@ -143,4 +145,5 @@ private:
     std::shared_ptr<Engine::RenderTexture> rtCurrent;
     std::shared_ptr<Engine::Texture> rtOriginal;
     std::map<int, PenData> pens;
+    int commands = 0;
 };
