@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Scheduler.h"
+#include "platform/scene/GameObject.h"
 
 namespace Core::Audio {
 namespace {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -69,9 +70,10 @@ void CheckOggPages(const std::vector<std::uint8_t>& bytes, const std::string& fi
     int pages = 0;
     while (at < bytes.size()) {
         if (ended) throw ContentError(file, fmt::format("data after the end of the stream at byte {}", at));
-        if (bytes.size() - at < 27) throw ContentError(file, fmt::format("truncated: an Ogg page header is cut off at byte {}", at));
         const std::uint8_t* page = bytes.data() + at;
-        if (std::memcmp(page, "OggS", 4) != 0) throw ContentError(file, fmt::format("not an Ogg page at byte {}", at));
+        if (std::memcmp(page, "OggS", std::min<std::size_t>(4, bytes.size() - at)) != 0)
+            throw ContentError(file, fmt::format("not an Ogg page at byte {}", at));
+        if (bytes.size() - at < 27) throw ContentError(file, fmt::format("truncated: an Ogg page header is cut off at byte {}", at));
         if (page[4] != 0) throw ContentError(file, fmt::format("Ogg page at byte {}: unknown version {}", at, page[4]));
         std::size_t segments = page[26];
         if (bytes.size() - at < 27 + segments)

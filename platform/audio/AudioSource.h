@@ -63,14 +63,14 @@ private:
     friend class AudioSystem;
     AudioSystem* System() const;
     void Forget(std::uint32_t voice);  // the system reports a voice that ended by itself
+    void StopVoices(bool oneShotsToo);
 
-    std::uint32_t _main = 0;              // voice id of the clip, 0 when none
-    std::vector<std::uint32_t> _oneShots;  // live one-shot voices
-    struct OneShotScale {
-        std::uint32_t voice;
-        float scale;
+    struct VoiceUse {
+        std::uint32_t id;
+        float scale;  // of the source's volume: 1 for the clip, the one-shot's scale otherwise
+        bool main;
     };
-    std::vector<OneShotScale> _scales;
+    std::vector<VoiceUse> _voices;
     bool _paused = false;
 };
 

@@ -17,13 +17,18 @@ namespace {
 void CheckGroups(const void* instance, const nlohmann::json*, ReadContext& ctx) {
     const auto& mixer = *static_cast<const AudioMixer*>(instance);
     std::set<std::string> earlier;
+    auto fail = [&ctx](size_t index, const char* member, const std::string& what) {
+        ctx.PushField(fmt::format("[{}]", index));
+        ctx.PushField(member);
+        ctx.Fail(what);
+    };
     for (size_t i = 0; i < mixer.groups.size(); ++i) {
         const auto& g = mixer.groups[i];
-        if (g.name.empty()) ctx.Fail(fmt::format("[{}].name must not be empty", i));
-        if (earlier.count(g.name)) ctx.Fail(fmt::format("[{}].name: \"{}\" names two groups", i, g.name));
-        if (!(g.volume >= 0.0f && g.volume <= 10.0f)) ctx.Fail(fmt::format("[{}].volume must be from 0 to 10 (is {})", i, g.volume));
+        if (g.name.empty()) fail(i, "name", "must not be empty");
+        if (earlier.count(g.name)) fail(i, "name", fmt::format("\"{}\" names two groups", g.name));
+        if (!(g.volume >= 0.0f && g.volume <= 10.0f)) fail(i, "volume", fmt::format("must be from 0 to 10 (is {})", g.volume));
         if (!g.output.empty() && !earlier.count(g.output))
-            ctx.Fail(fmt::format("[{}].output: \"{}\" is not a group listed before \"{}\"", i, g.output, g.name));
+            fail(i, "output", fmt::format("\"{}\" is not a group listed before \"{}\"", g.output, g.name));
         earlier.insert(g.name);
     }
 }

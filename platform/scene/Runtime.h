@@ -30,6 +30,9 @@
 //                 300 FrameSlots::UIDrawing         "ui drawing"           UISystem::Install
 //                       (layout, control tints, the root canvases over everything)
 //  10. EndOfFrame 100 FrameSlots::RenderTexturePool "render texture pool"  RenderSystem::Install
+//                 200 FrameSlots::Audio             "audio"                AudioSystem::Install
+//                       (group volumes, offline mixing up to this frame's time, ended voices,
+//                       the capture file)
 //
 // Within a phase, systems run by their slot's order; systems of equal order run in the order
 // they were added. Modules above the scene plug into the frame with AddSystem and a FrameSlot,
@@ -81,6 +84,7 @@ inline constexpr FrameSlot Cameras{FramePhase::Render, 100, "cameras"};
 inline constexpr FrameSlot ParticleDrawing{FramePhase::Render, 200, "particle drawing"};
 inline constexpr FrameSlot UIDrawing{FramePhase::Render, 300, "ui drawing"};
 inline constexpr FrameSlot RenderTexturePool{FramePhase::EndOfFrame, 100, "render texture pool"};
+inline constexpr FrameSlot Audio{FramePhase::EndOfFrame, 200, "audio"};
 }  // namespace FrameSlots
 
 struct TimeState {

@@ -13,7 +13,7 @@ namespace {
 bool IsEngineSlot(std::string_view step) {
     using namespace Engine::FrameSlots;
     for (const Engine::FrameSlot& slot : {Physics, ResourcePolling, PointerEvents, Tweens, Particles, Cameras,
-                                          ParticleDrawing, UIDrawing, RenderTexturePool})
+                                          ParticleDrawing, UIDrawing, RenderTexturePool, Audio})
         if (slot.name == step) return true;
     return false;
 }
@@ -37,5 +37,6 @@ TEST_F(GameFixture, EveryModuleRunsInItsPlaceInTheFrame) {
     game->GetRuntime().SetFrameTrace({});
     ASSERT_TRUE(fixedStep);
     EXPECT_EQ(systems, (std::vector<std::string>{"physics", "resource polling", "pointer events", "tweens", "particles",
-                                                 "cameras", "particle drawing", "ui drawing", "render texture pool"}));
+                                                 "cameras", "particle drawing", "ui drawing", "render texture pool",
+                                                 "audio"}));
 }

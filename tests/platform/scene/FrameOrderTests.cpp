@@ -22,7 +22,7 @@ public:
 
 // Every engine slot, in an order unlike the table's: the frame must sort them.
 const FrameSlot kEngineSlots[] = {
-    FrameSlots::RenderTexturePool, FrameSlots::UIDrawing, FrameSlots::ParticleDrawing,
+    FrameSlots::Audio,             FrameSlots::RenderTexturePool, FrameSlots::UIDrawing, FrameSlots::ParticleDrawing,
     FrameSlots::Cameras,           FrameSlots::Particles, FrameSlots::Tweens,
     FrameSlots::PointerEvents,     FrameSlots::ResourcePolling, FrameSlots::Physics,
 };
@@ -64,7 +64,7 @@ TEST(FrameOrder, OneFrameRunsTheStepsOfTheTableInRuntimeH) {
                             "destructions", "doomed.destroy",                             // 8
                             "scene load", "loaded.wake", "loaded.enable",                 //
                             "cameras", "particle drawing", "ui drawing",                  // 9
-                            "render texture pool",                                        // 10
+                            "render texture pool", "audio",                               // 10
                         }));
 }
 
