@@ -30,7 +30,7 @@ Engine::Task<void> WindowsManager::OpenRoutine(std::string windowName, WindowArg
         std::shared_ptr<Engine::GameObject> prefab = co_await Config::ResourceLoader::Load<Engine::GameObject>(path);
         // Another open of this name finished while this one was loading.
         if (_windows.count(windowName)) co_return;
-        if (!prefab) throw Engine::MissingObjectError("there is no window template at " + path);
+        if (!prefab) throw Engine::MissingObjectError("no window template could be loaded from " + path);
         if (!prefab->GetComponent<Window>())
             throw Engine::MissingObjectError("the template at " + path + " has no window component on its root");
 

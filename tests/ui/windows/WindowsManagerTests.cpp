@@ -119,7 +119,7 @@ TEST_F(Manager, AnOpenThatFailsLogsItsReasonAndLeavesNothingBehind) {
         const char* name;
         const char* reason;
     } cases[] = {
-        {"Missing", "there is no window template at Prefabs/UI/Windows/Missing"},
+        {"Missing", "no window template could be loaded from Prefabs/UI/Windows/Missing"},
         {"NoWindow", "has no window component on its root"},
         {"Broken", "Broken.json"},  // the file's own error, then the window's
     };
