@@ -10,6 +10,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "audio/AudioFrameworkTypes.h"
+#include "ui/widgets/AudioMuteSwitch.h"
 #include "ui/widgets/ButtonAnimations.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/LuckyPrize.h"
@@ -22,6 +24,7 @@ namespace UI {
 void RegisterWidgetsTypes() {
     Engine::RegisterUITypes();
     Engine::RegisterTweenTypes();
+    Core::Audio::RegisterAudioFrameworkTypes();
     Engine::TypeRegistry::Instance().RegisterModule("UI.Widgets", [](Engine::TypeRegistry& r) {
         RegisterSideMenuTypes(r);
         Core::UI::RegisterMessageTypes(r);
@@ -29,6 +32,7 @@ void RegisterWidgetsTypes() {
         Core::UI::RegisterToggleSwitchTypes(r);
         RegisterButtonAnimationTypes(r);
         RegisterButtonTypes(r);
+        RegisterAudioMuteSwitchTypes(r);
     });
 }
 

@@ -3,10 +3,15 @@
 // links the support and link buttons open.
 #include "tests/ui/widgets/WidgetsHarness.h"
 
+#include "audio/AudioManager.h"
+#include "core/managers/ManagersHolder.h"
+#include "platform/io/DataFolders.h"
+#include "platform/io/Preferences.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Links.h"
 #include "platform/services/NumberFormat.h"
 #include "platform/ui/Text.h"
+#include "ui/widgets/AudioMuteSwitch.h"
 #include "ui/widgets/ButtonAnimations.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/LuckyPrize.h"
@@ -14,6 +19,8 @@
 #include "ui/widgets/ToggleSwitch.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace WidgetsTest {
 namespace {
@@ -200,6 +207,53 @@ TEST_F(Widgets, TheSpinnerTurnsByItsSpeedEveryPhysicsStep) {
     spinner->SetActive(true);
     runtime->Step(1, 0.1);  // five fixed steps of 0.02 s
     EXPECT_NEAR(spinner->GetTransform().LocalEulerAngles().z, 15.0f, 1e-3);
+}
+
+TEST_F(Widgets, TheAudioSwitchFollowsAndSetsTheMuteFlagOfItsKind) {
+    auto dir = std::filesystem::temp_directory_path() / ("grinder-widgets-" + std::to_string(::getpid()));
+    Engine::DataFolders::SetDataDir(dir.string());  // a mute is stored at once
+    using Core::ManagersSystem::ManagersHolder;
+    try {
+        ManagersHolder::RemoveManager(*ManagersHolder::GetManager<Core::Audio::AudioManager>());
+    } catch (const Engine::KeyNotFoundError&) {
+    }
+    Engine::Preferences::SetInt("Music", 1);
+    auto make = [&](const std::string& name, Core::Audio::AudioType kind) {
+        auto object = Element(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40});
+        object->AddComponent<Engine::Image>();
+        auto toggle = object->AddComponent<Engine::Toggle>();
+        toggle->isOn = true;
+        auto handle = Element("Handle", {0, 0}, {1, 1}, {0, 0}, {0, 0}, object);
+        auto visual = object->AddComponent<Core::UI::ToggleSwitch>();
+        visual->toggle = toggle;
+        visual->handleRect = Rect<Engine::RectTransform>(handle);
+        object->AddComponent<UI::AudioMuteSwitch>()->kind = kind;
+        handle->SetActive(true);
+        object->SetActive(true);
+        return toggle;
+    };
+    auto orphan = make("Orphan", Core::Audio::AudioType::Music);
+    runtime->Step();
+    orphan->SetIsOn(false);  // no audio manager: it only says so
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Info, "[AudioMuteSwitch] Music switched off (no audio manager: nothing muted)"));
+
+    auto audio = Engine::GameObject::Create("Audio")->AddComponent<Core::Audio::AudioManager>();
+    auto music = make("Music", Core::Audio::AudioType::Music);
+    auto sound = make("Sound", Core::Audio::AudioType::Sound);
+    runtime->Step();
+    EXPECT_FALSE(music->IsOn());  // muted by the stored flag
+    EXPECT_TRUE(sound->IsOn());
+    EXPECT_FLOAT_EQ(music->GetComponent<Core::UI::ToggleSwitch>()->handleRect->AnchorMax().x, 0.5f);
+
+    music->SetIsOn(true);
+    EXPECT_FALSE(audio->IsMuted(Core::Audio::AudioType::Music));
+    EXPECT_EQ(Engine::Preferences::GetInt("Music"), 0);
+    audio->Mute(Core::Audio::AudioType::Sound, true);  // another control
+    EXPECT_FALSE(sound->IsOn());
+    EXPECT_TRUE(music->IsOn());
+    Engine::Preferences::DeleteKey("Music");
+    Engine::Preferences::DeleteKey("Sound");
+    std::filesystem::remove_all(dir);
 }
 
 class LinkButtons : public Widgets {
