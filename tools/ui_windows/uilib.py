@@ -7,7 +7,7 @@ import json
 
 ROUNDED = {"asset": "Game/UI/RoundedSprite"}
 WHITE = [1, 1, 1, 1]
-CARD = [0.13, 0.15, 0.26, 0.97]
+CARD = [0.17, 0.2, 0.34, 1]
 GREEN = [0.2, 0.72, 0.4, 1]
 RED = [0.86, 0.18, 0.22, 1]
 OPEN_CLIP = {"asset": "Audio/WindowOpen"}
@@ -76,7 +76,7 @@ def text(size, term=None, value="", color=WHITE, bold=False, align="MiddleCenter
     if overflow:
         fields["horizontalOverflow"] = overflow
     parts = [component("Engine.Text", **fields)]
-    if term:
+    if term is not None:  # "" keeps a localized label whose term is set later
         parts.append(component("Engine.LocalizedText", term=term))
     return parts
 
