@@ -2,6 +2,7 @@
 
 #include "gameplay/GameController.h"
 #include "gameplay/GrinderBehavior.h"
+#include "gameplay/GroundMessage.h"
 #include "gameplay/LevelWrap.h"
 #include "gameplay/ObjectMovement.h"
 #include "gameplay/ObjectPart.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "ui/widgets/WidgetsTypes.h"
+#include "ui/windows/WindowsTypes.h"
 
 #include <limits>
 
@@ -33,6 +36,8 @@ void RegisterGameplayTypes() {
     RegisterPaintingTypes();
     Gameplay::RegisterScreenTypes();
     Gameplay::RegisterCanvasScaleController();
+    Core::UI::Windows::RegisterWindowsTypes();  // the outcome's windows, the menu, the ground message
+    UI::RegisterWidgetsTypes();
     Engine::TypeRegistry::Instance().RegisterModule("Game", [](Engine::TypeRegistry& r) {
         using Engine::Component;
         Engine::RegisterComponent<ParticleManager>(r, "ParticleManager").Base<Component>();
@@ -84,5 +89,6 @@ void RegisterGameplayTypes() {
             .Field("nextButton", &GameController::nextButton)
             .Field("levelText", &GameController::levelText);
         RegisterOutcomeView(r);
+        RegisterGroundMessage(r);
     });
 }

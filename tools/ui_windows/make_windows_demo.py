@@ -11,7 +11,7 @@ import sys
 
 from make_window_templates import WINDOWS
 from side_menu import ROW_GAP, ROW_HEIGHT, option_template, side_menu
-from uilib import (CARD, GREEN, ROUNDED, button, component, dumps, fill, icon, icon_image, image, label, obj, rect,
+from uilib import (CARD, GREEN, ROUNDED, button, component, dumps_object, fill, icon, icon_image, image, label, obj, rect,
                    ref, write)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
@@ -98,7 +98,7 @@ def scene():
 
 def main():
     if "--game-menu" in sys.argv:
-        print(dumps(side_menu(), indent=8))
+        print(dumps_object(side_menu(), indent=7))
         return
     write(os.path.join(ROOT, "Scenes", "WindowsDemo.json"), scene())
     write(os.path.join(ROOT, "Resources", "Prefabs", "UI", "MenuOption.json"), option_template())

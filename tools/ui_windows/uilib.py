@@ -120,3 +120,30 @@ def write(path, doc):
     with open(path, "w", encoding="utf-8") as f:
         f.write(dumps(doc))
         f.write("\n")
+
+
+def dumps_object(o, indent=0, width=130):
+    """A scene object in the hand-written scenes' style: its name and id on the first line, one
+    component a line where it fits, children after."""
+    pad = " " * indent
+
+    def one(value):
+        return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+    head = {k: v for k, v in o.items() if k not in ("components", "children")}
+    lines = [pad + one(head)[:-1] + ","]
+    comps = []
+    for c in o.get("components", []):
+        flat = one(c)
+        if len(flat) + indent + 4 <= width:
+            comps.append(pad + "   " + flat)
+        else:
+            rest = {k: v for k, v in c.items() if k != "fields"}
+            fields = dumps(c.get("fields", {}), indent + 4, width).lstrip()
+            comps.append(pad + "   " + one(rest)[:-1] + ",\n" + pad + '    "fields": ' + fields + "}")
+    lines.append(pad + ' "components": [\n' + ",\n".join(comps) + "\n" + pad + " ]")
+    if o.get("children"):
+        kids = ",\n".join(dumps_object(ch, indent + 3, width) for ch in o["children"])
+        lines[-1] += ","
+        lines.append(pad + ' "children": [\n' + kids + "\n" + pad + " ]")
+    return "\n".join(lines) + "}"
