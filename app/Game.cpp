@@ -2,11 +2,15 @@
 
 #include "app/Signals.h"
 #include "app/demos/HookLogger.h"
+#include "audio/AudioFrameworkTypes.h"
 #include "core/config/ConfigManager.h"
 #include "core/utils/UtilsTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "gameplay/screen/ScreenTypes.h"
 #include "painting/TintoraPen.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/host/Host.h"
 #include "platform/io/DataFolders.h"
@@ -57,6 +61,7 @@ Game::Game(const Options& options) : _options(options) {
     CreateHost();  // and the rendering, when there is a device (Runtime.h has where each module runs)
     // Links open in the desktop's browser or mail program only where a player sees a window.
     Engine::Links::SetHeadless(!_host || _host->Kind() == Engine::HostKind::Headless);
+    CreateAudio();
     Engine::ParticleSystems::Install(*_runtime);
     Engine::UISystem::Install(*_runtime);
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
@@ -82,6 +87,7 @@ void Game::RegisterTypes() {
     Core::Config::RegisterConfigTypes();
     Gameplay::RegisterScreenTypes();
     RegisterPaintingTypes();
+    Core::Audio::RegisterAudioFrameworkTypes();
     RegisterGameplayTypes();
     Demo::RegisterDemoTypes();
     UIDemo::RegisterUIDemoTypes();
@@ -103,6 +109,23 @@ void Game::CreateHost() {
         return;
     }
     Engine::RenderSystem::Install(*_runtime);
+}
+
+void Game::CreateAudio() {
+    auto& audio = Engine::AudioSystem::Install(*_runtime);
+    if (!_host || _host->Kind() != Engine::HostKind::Window) {
+        Engine::Log::Info("audio: offline, mixed as game time goes (no window)");
+        return;
+    }
+    try {
+        auto device = Engine::OpenSdlAudioDevice(Engine::AudioSystem::kDefaultRate);
+        std::string what = device->Describe();
+        audio.SetDevice(std::move(device));
+        Engine::Log::Info("audio: {}", what);
+    } catch (const std::exception& e) {
+        // Mixing goes on offline (so --audio-out still has the run); nothing is played out.
+        Engine::Log::Warning("no audio device ({}); the game plays on silent", e.what());
+    }
 }
 
 std::vector<std::shared_ptr<Engine::GameObject>> Game::BuildScene(const std::string& name) {
@@ -185,6 +208,10 @@ bool Game::Start() {
             return false;
         }
     }
+    if (!_options.audioOut.empty() && !_runtime->Get<Engine::AudioSystem>().StartCapture(_options.audioOut)) {
+        Engine::Log::Error("--audio-out: cannot write \"{}\"", _options.audioOut);
+        return false;
+    }
     _fixedDelta = _options.fixedDt.has_value() || !_host || _host->Kind() == Engine::HostKind::Headless;
     PlanTheEnd();
     _lastFrame = std::chrono::steady_clock::now();
@@ -254,8 +281,9 @@ int Game::Run() {
     }
     Screenshot(_framesRun, true);
     if (_autoplay) Engine::Log::Info("autoplay: {} levels won, {} lost", _autoplay->LevelsWon(), _autoplay->LevelsLost());
+    bool audioFailed = !_runtime->Get<Engine::AudioSystem>().StopCapture();
     _runtime->Shutdown();
-    return _screenshotFailed ? 1 : 0;
+    return _screenshotFailed || audioFailed ? 1 : 0;
 }
 
 }  // namespace App

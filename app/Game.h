@@ -14,7 +14,8 @@
 // | a window                                    | when it is closed                             |
 // Any run also ends when the game quits, and after the frame in progress on SIGINT or SIGTERM
 // (see Signals.h). The end is the same in every case: the final screenshot, the quit hook (which
-// saves the preferences), exit code 0 — or 1 when a screenshot could not be written.
+// saves the preferences), exit code 0 — or 1 when a screenshot or the --audio-out file could not
+// be written.
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/TouchScript.h"
@@ -51,6 +52,9 @@ public:
 private:
     void RegisterTypes();
     void CreateHost();
+    // The runtime's audio: the SDL device in a window (silent, with a warning, when there is
+    // none), offline mixing by game time otherwise.
+    void CreateAudio();
     std::vector<std::shared_ptr<Engine::GameObject>> BuildScene(const std::string& name);
     bool LoadFirstScene();
     void Screenshot(int frame, bool last);

@@ -68,6 +68,8 @@ std::string Check(const Options& o, const std::string& fixedDt, bool fixedDtGive
         if (!o.replay.empty()) return "--record and --replay cannot be used together";
         if (IsFolder(o.record)) return fmt::format("--record: \"{}\" is a folder; give a file name", o.record);
     }
+    if (!o.audioOut.empty() && IsFolder(o.audioOut))
+        return fmt::format("--audio-out: \"{}\" is a folder; give a file name (FILE.wav)", o.audioOut);
     if (!o.dataDir.empty()) {
         std::error_code ec;
         if (fs::exists(o.dataDir, ec) && !IsFolder(o.dataDir)) return fmt::format("--data-dir: \"{}\" is not a folder", o.dataDir);
@@ -97,6 +99,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: holds, releases to win, presses Next");
     cli.add_option("--record", o.record, "Record touch events by frame into this file")->type_name("FILE");
     cli.add_option("--replay", o.replay, "Replay touch events from this file")->type_name("FILE");
+    cli.add_option("--audio-out", o.audioOut, "Write the mixed audio of the run as a WAV file (in a window too)")
+        ->type_name("FILE.wav");
     cli.add_option("--data-dir", o.dataDir, "Folder for preferences, save file, paintings, analytics and logs")
         ->type_name("DIR");
     cli.add_option("--content", o.contentDir, "Folder of the game's content (default: the built-in content folder)")

@@ -16,6 +16,8 @@
 // | --screenshot-every N   | 1 or more, and only with --screenshot                            |
 // | --replay FILE          | an existing regular file (its lines are checked when it is read) |
 // | --record FILE          | not a folder; not with --replay                                  |
+// | --audio-out FILE       | not a folder (the file is opened at the start: a folder that does |
+// |                        | not exist there is an error then)                                |
 // | --data-dir DIR         | a folder, or a path to make one at                               |
 // | --content DIR          | an existing folder                                               |
 #include <iosfwd>
@@ -38,6 +40,7 @@ struct Options {
     int screenshotEvery = 0;
     bool autoplay = false;
     std::string record;
+    std::string audioOut;         // the mixed audio of the run as a 16-bit WAV file
     std::string replay;
     std::string dataDir;
     std::string contentDir;

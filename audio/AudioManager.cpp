@@ -101,15 +101,22 @@ void AudioManager::SetVolume(float volume) {
         for (auto& player : players) player->SetVolume(volume);
 }
 
+const std::vector<std::shared_ptr<AudioPlayer>>& AudioManager::ListOf(AudioType audioType, const char* operation) const {
+    auto it = _pool.find(audioType);
+    if (it == _pool.end())
+        throw Engine::KeyNotFoundError(fmt::format("AudioManager.{}: no player list for {}", operation, AudioTypeName(audioType)));
+    return it->second;
+}
+
 void AudioManager::Pause(AudioType audioType) {
     // A copy: a pause cannot complete a player, but the list must not change under the loop.
-    auto players = _pool.at(audioType);
+    auto players = ListOf(audioType, "Pause");
     for (auto& player : players) player->Pause();
 }
 
 void AudioManager::Unpause(AudioType audioType) {
     if (IsMuted(audioType)) return;
-    auto players = _pool.at(audioType);
+    auto players = ListOf(audioType, "Unpause");
     for (auto& player : players) player->Unpause();
 }
 

@@ -25,6 +25,7 @@
 // | SetVolume(v)       | every existing player of every kind (later players start at 1)      |
 // | GetMixer(t)        | Music: backgroundMixer, otherwise fxMixer of AudioDefaultResources  |
 // | RemoveAudioPlayer  | takes the player out of its list and destroys its object            |
+// Pause and Unpause of a kind without a list (none after the wake) throw KeyNotFoundError.
 // Play throws MissingReferenceError (after the muted check) when the clip or the player
 // template is missing, and when AudioDefaultResources cannot be loaded: no player is left
 // behind then.
@@ -75,6 +76,7 @@ public:
 
 private:
     bool YieldToEarlierManager();
+    const std::vector<std::shared_ptr<AudioPlayer>>& ListOf(AudioType audioType, const char* operation) const;
 
     bool _isBackGroundPlay = false;
     std::map<AudioType, std::vector<std::shared_ptr<AudioPlayer>>> _pool;

@@ -40,7 +40,6 @@ void AudioButtonToggle::OnValueChanged(bool) {
     bool muted = !_muted;
     _audioManager->Mute(AudioType::Sound, muted);
     _audioManager->Mute(AudioType::Music, muted);
-    _muted = muted;
     if (indicator) indicator->SetActive(muted);
 }
 

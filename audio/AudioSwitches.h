@@ -43,6 +43,7 @@ public:
     std::shared_ptr<Engine::Toggle> toggle;
     std::shared_ptr<Engine::GameObject> indicator;
 
+    // The sound flag as last read: at wake (or the first frame), or just before a change.
     bool Muted() const { return _muted; }
 
     void OnWake() override;

@@ -1,6 +1,8 @@
 #include "gameplay/GameplayTypes.h"
 
+#include "audio/AudioFrameworkTypes.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameSounds.h"
 #include "gameplay/GrinderBehavior.h"
 #include "gameplay/GroundMessage.h"
 #include "gameplay/LevelWrap.h"
@@ -34,6 +36,7 @@ void RegisterGameplayTypes() {
     Engine::RegisterParticleTypes();
     Engine::RegisterUITypes();
     RegisterPaintingTypes();
+    Core::Audio::RegisterAudioFrameworkTypes();
     Gameplay::RegisterScreenTypes();
     Gameplay::RegisterCanvasScaleController();
     Core::UI::Windows::RegisterWindowsTypes();  // the outcome's windows, the menu, the ground message
@@ -90,5 +93,6 @@ void RegisterGameplayTypes() {
             .Field("levelText", &GameController::levelText);
         RegisterOutcomeView(r);
         RegisterGroundMessage(r);
+        RegisterGameSounds(r);
     });
 }

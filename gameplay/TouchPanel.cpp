@@ -125,6 +125,7 @@ void TouchPanel::Sharp() {
     for (const auto& part : *_objectParts) part->GetTransform().SetParent(&rt, true);
     if (Engine::Exists(source)) Engine::Destroy(source);
     _objMovement = movement;
+    OnCut.Raise();
 
     Decide(JudgeCut(_targetSize, movement->CurrentSize(), _zonePercent));
 }

@@ -35,6 +35,10 @@ public:
     std::shared_ptr<Engine::Transform> slicer;  // a point of the cutting plane; hidden on wake
     std::shared_ptr<Engine::Material> handMaterial;  // the hand's cut face
 
+    // Raised when a release cut the object (its remainder is CurrentObject), before the outcome
+    // is decided; for the game's sounds.
+    Engine::Event<> OnCut;
+
     void SetObject(const std::shared_ptr<ObjectMovement>& obj, std::shared_ptr<Engine::Material> mat, float target,
                    float zone, std::shared_ptr<Engine::Transform> hand, float handOffset);
     void SetStartColor(const Engine::Color& color) { _startColor = color; }

@@ -18,8 +18,9 @@
 // |   MixerGroup        |                                                                    |
 // Volume is clamped to 0 … 1; a group of null plays straight to the device.
 // Without an AudioSystem in the runtime (logic-only runs) everything is accepted and nothing
-// sounds: IsPlaying is then false. Disabling the component or its object pauses nothing (as
-// hosts do); destroying it stops its voices.
+// sounds: IsPlaying is then false. Disabling the component or its object does not pause it;
+// destroying it stops its voices (and a source freed without its destroy hook, one that never
+// woke, has them stopped at the next audio step).
 #include "platform/scene/Component.h"
 
 #include <cstdint>

@@ -44,18 +44,19 @@ AudioSystem& AudioSystem::Install(Runtime& runtime, int sampleRate) {
 }
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
-    if (device && device->SampleRate() != _mixer->SampleRate()) {
-        if (LiveVoices() > 0 || Capturing()) {
-            Log::Warning("audio: the device plays at {} Hz, the mixer at {} Hz, and voices play already: staying offline",
-                         device->SampleRate(), _mixer->SampleRate());
-            return;
-        }
+    bool newRate = device && device->SampleRate() != _mixer->SampleRate();
+    if (newRate && (LiveVoices() > 0 || Capturing())) {
+        Log::Warning("audio: the device plays at {} Hz, the mixer at {} Hz, and voices play already: staying offline",
+                     device->SampleRate(), _mixer->SampleRate());
+        return;
+    }
+    if (_device && !device) _resync = true;
+    _device.reset();  // the old device has stopped pulling before its mixer may go
+    if (newRate) {
         _buses.clear();
         _pending.clear();
         _mixer = std::make_unique<SoftwareMixer>(device->SampleRate(), kCaptureSeconds * static_cast<std::size_t>(device->SampleRate()));
     }
-    if (_device && !device) _resync = true;
-    _device.reset();
     _device = std::move(device);
     if (_device) _device->Start(*_mixer);
 }
@@ -79,7 +80,7 @@ bool AudioSystem::StopCapture() {
     std::uint64_t frames = _capture.FramesWritten();
     std::string path = _capture.Path();
     bool ok = _capture.Close();
-    if (ok) Log::Info("audio: {} s written to {}", static_cast<double>(frames) / _mixer->SampleRate(), path);
+    if (ok) Log::Info("audio: {:.2f} s written to {}", static_cast<double>(frames) / _mixer->SampleRate(), path);
     return ok;
 }
 

@@ -18,7 +18,8 @@
 // volume changes, renders offline, takes the ended voices (their sources stop playing, their clip
 // references are dropped here, on the main thread) and writes the captured frames.
 //
-// Voices: a source's Play or PlayOneShot starts one voice (an id, never 0, never reused). All
+// Voices: a source's Play or PlayOneShot starts one voice (an id, never 0, not reused before
+// 2^25 further starts). All
 // SoftwareMixer::kMaxVoices busy: the start is refused with a warning (said once until a voice
 // frees) and the source plays nothing. Ids of ended voices are simply ignored. Commands the
 // queue cannot take at once (a stalled device) wait here, in order, for the next step.

@@ -28,7 +28,10 @@ inline void WriteWavHeader(std::vector<std::uint8_t>& out, int channels, int fre
         out.push_back(static_cast<std::uint8_t>(v & 0xff));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&out](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    out.reserve(out.size() + kWavHeaderBytes);
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");

@@ -67,6 +67,7 @@ TEST_F(OptionsTest, ABadValueIsRejectedWithTheOptionAndWhatIsWrong) {
         {{"--replay", missing}, "--replay: \"" + missing + "\" does not exist"},
         {{"--record", folder}, "--record: \"" + folder + "\" is a folder"},
         {{"--record", (dir / "new.txt").string(), "--replay", file}, "--record and --replay cannot be used together"},
+        {{"--audio-out", folder}, "--audio-out: \"" + folder + "\" is a folder"},
         {{"--data-dir", file}, "--data-dir: \"" + file + "\" is not a folder"},
         {{"--content", missing}, "--content: \"" + missing + "\" is not a folder"},
         {{"--no-such-option"}, "--no-such-option"},
@@ -91,6 +92,8 @@ TEST_F(OptionsTest, GoodValuesParseToWhatTheGameUses) {
     EXPECT_EQ(Parse({"--screenshot", frames, "--screenshot-every", "4", "--record", (dir / "new.txt").string()}), std::nullopt)
         << err.str();
     EXPECT_EQ(Parse({"--data-dir", (dir / "not-yet").string(), "--screenshot", "shot.png"}), std::nullopt) << err.str();
+    EXPECT_EQ(Parse({"--audio-out", (dir / "run.wav").string()}), std::nullopt) << err.str();
+    EXPECT_EQ(options.audioOut, (dir / "run.wav").string());
 }
 
 TEST_F(OptionsTest, HelpListsSaveDumpAndTheExitCodes) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace Core::Audio {
 namespace {
@@ -33,6 +34,8 @@ struct ClipCase {
     std::function<void(Process&)> act;
     std::vector<std::string> lines;  // info lines written by the act
 };
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
 
 const ClipCase kClipCases[] = {
     {"a button without its own clip clicks with the default one",

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace Core::Audio {
 namespace {
@@ -28,6 +29,8 @@ struct ManagerCase {
     int callbacks;
     bool audible;                       // heard since the act last listened
 };
+void PrintTo(const ManagerCase& c, std::ostream* os) { *os << c.name; }
+
 
 const ManagerCase kCases[] = {
     {"a muted one-shot makes no player, says so and never calls back", true, false,

@@ -1,4 +1,4 @@
-"""The side menu as content JSON: a toggle in the top right corner, a back area that dims the
+"""The side menu as content JSON: a toggle in the top left corner, a back area that dims the
 screen, and a panel that slides in from the right with its rows. Shared by the windows gallery
 and the game's scene (the game's copy in Scenes/Game.json is this one: `make_windows_demo.py
 --game-menu` prints it).
@@ -100,7 +100,8 @@ def side_menu(extra_rows=()):
         label("Header", rect((0, 1), (1, 1), (-60, -130), (-200, 120)), 72, "Menu/Settings", bold=True),
         obj("Content", fill(), [], rows, id_="menuContent"),
     ], id_="menuPanel")
-    toggle = obj("Menu Toggle", rect((1, 1), None, (-100, -100), (140, 140)), [
+    # Top left: the game's own sound switch holds the top right corner.
+    toggle = obj("Menu Toggle", rect((0, 1), None, (100, -100), (140, 140)), [
         image([0.1, 0.12, 0.2, 0.85], ROUNDED, raycast=True),
         component("Engine.Toggle"),
         component("UI.Buttons.ScaleButtonAnimation"),

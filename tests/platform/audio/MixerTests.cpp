@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ struct MixCase {
     std::function<void(Rig&)> run;
     Frames expected;
 };
+void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
+
 
 const MixCase kMixCases[] = {
     {"two voices sum, a mono one on both sides", 48000,

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <ostream>
 
 namespace Engine {
 namespace {
@@ -51,6 +52,8 @@ struct SourceCase {
     std::function<std::vector<float>(AudioRig&)> run;
     std::vector<float> expected;
 };
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
 
 std::vector<float> operator+(std::vector<float> x, const std::vector<float>& y) {
     x.insert(x.end(), y.begin(), y.end());
