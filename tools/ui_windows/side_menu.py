@@ -100,8 +100,8 @@ def side_menu(extra_rows=()):
         label("Header", rect((0, 1), (1, 1), (-60, -130), (-200, 120)), 72, "Menu/Settings", bold=True),
         obj("Content", fill(), [], rows, id_="menuContent"),
     ], id_="menuPanel")
-    # Top left: the game's own sound switch holds the top right corner.
-    toggle = obj("Menu Toggle", rect((0, 1), None, (100, -100), (140, 140)), [
+    # Top left, level with the game's own sound switch in the top right corner.
+    toggle = obj("Menu Toggle", rect((0, 1), None, (115, -155), (150, 150)), [
         image([0.1, 0.12, 0.2, 0.85], ROUNDED, raycast=True),
         component("Engine.Toggle"),
         component("UI.Buttons.ScaleButtonAnimation"),
