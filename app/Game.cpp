@@ -32,6 +32,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 #include "app/demos/UIDemo.h"
+#include "app/demos/WindowsDemo.h"
+#include "platform/services/Links.h"
 
 #include <chrono>
 #include <filesystem>
@@ -59,6 +61,8 @@ Game::Game(const Options& options) : _options(options) {
     Engine::Physics::Install(*_runtime);
     Engine::TweenManager::Install(*_runtime);
     CreateHost();  // and the rendering, when there is a device (Runtime.h has where each module runs)
+    // Links open in the desktop's browser or mail program only where a player sees a window.
+    Engine::Links::SetHeadless(!_host || _host->Kind() == Engine::HostKind::Headless);
     CreateAudio();
     Engine::ParticleSystems::Install(*_runtime);
     Engine::UISystem::Install(*_runtime);
@@ -91,6 +95,7 @@ void Game::RegisterTypes() {
     UIDemo::RegisterUIDemoTypes();
     Demo::RegisterPhysicsDemoTypes();
     Analytics::RegisterAnalyticsTypes();
+    WindowsDemo::RegisterWindowsDemoTypes();
 }
 
 void Game::CreateHost() {

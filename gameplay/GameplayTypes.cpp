@@ -4,6 +4,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameSounds.h"
 #include "gameplay/GrinderBehavior.h"
+#include "gameplay/GroundMessage.h"
 #include "gameplay/LevelWrap.h"
 #include "gameplay/ObjectMovement.h"
 #include "gameplay/ObjectPart.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "ui/widgets/WidgetsTypes.h"
+#include "ui/windows/WindowsTypes.h"
 
 #include <limits>
 
@@ -36,6 +39,8 @@ void RegisterGameplayTypes() {
     Core::Audio::RegisterAudioFrameworkTypes();
     Gameplay::RegisterScreenTypes();
     Gameplay::RegisterCanvasScaleController();
+    Core::UI::Windows::RegisterWindowsTypes();  // the outcome's windows, the menu, the ground message
+    UI::RegisterWidgetsTypes();
     Engine::TypeRegistry::Instance().RegisterModule("Game", [](Engine::TypeRegistry& r) {
         using Engine::Component;
         Engine::RegisterComponent<ParticleManager>(r, "ParticleManager").Base<Component>();
@@ -87,6 +92,7 @@ void RegisterGameplayTypes() {
             .Field("nextButton", &GameController::nextButton)
             .Field("levelText", &GameController::levelText);
         RegisterOutcomeView(r);
+        RegisterGroundMessage(r);
         RegisterGameSounds(r);
     });
 }

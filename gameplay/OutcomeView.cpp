@@ -5,7 +5,9 @@
 #include "platform/io/DataFolders.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Text.h"
+#include "ui/windows/WindowsManager.h"
 
 namespace {
 constexpr size_t kShownProblems = 2;
@@ -27,9 +29,20 @@ void OutcomeView::OnUpdate() {
         if (messageObject && messageObject->ActiveSelf() == message.empty()) messageObject->SetActive(!message.empty());
         if (messageText->text != message) messageText->SetText(std::move(message));
     }
-    if (!touchPanel) return;
-    if (winObject && touchPanel->IsWin() && !winObject->ActiveSelf()) winObject->SetActive(true);
-    if (loseObject && touchPanel->IsLose() && !loseObject->ActiveSelf()) loseObject->SetActive(true);
+    if (!touchPanel || _outcomeShown) return;
+    if (touchPanel->IsWin()) ShowOutcome(winWindow, winObject);
+    else if (touchPanel->IsLose()) ShowOutcome(loseWindow, loseObject);
+}
+
+void OutcomeView::ShowOutcome(const std::string& window, const std::shared_ptr<Engine::GameObject>& object) {
+    _outcomeShown = true;
+    if (object && !object->ActiveSelf()) object->SetActive(true);
+    if (window.empty()) return;
+    try {
+        _windowsManager->Open(window);
+    } catch (const Engine::KeyNotFoundError&) {
+        Engine::Log::Error("[OutcomeView] the scene has no windows manager: the \"{}\" window is not shown", window);
+    }
 }
 
 std::string OutcomeView::MessageFor(const std::vector<std::string>& problems) {
@@ -55,5 +68,7 @@ void RegisterOutcomeView(Engine::TypeRegistry& r) {
         .Field("winObject", &OutcomeView::winObject)
         .Field("loseObject", &OutcomeView::loseObject)
         .Field("messageObject", &OutcomeView::messageObject)
-        .Field("messageText", &OutcomeView::messageText);
+        .Field("messageText", &OutcomeView::messageText)
+        .Field("winWindow", &OutcomeView::winWindow)
+        .Field("loseWindow", &OutcomeView::loseWindow);
 }

@@ -64,6 +64,25 @@ const NumberFormat& NumberFormat::ForCulture(std::string_view name) {
     throw KeyNotFoundError("Culture is not supported: " + std::string(name));
 }
 
+namespace {
+const NumberFormat*& ChosenCulture() {
+    static const NumberFormat* chosen = nullptr;
+    return chosen;
+}
+}  // namespace
+
+const NumberFormat& NumberFormat::Current() {
+    if (const NumberFormat* chosen = ChosenCulture()) return *chosen;
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        return ForCulture(std::string_view(value).rfind("ru", 0) == 0 ? "ru-RU" : "en-US");
+    }
+    return ForCulture("en-US");
+}
+
+void NumberFormat::SetCurrent(std::string_view name) { ChosenCulture() = name.empty() ? nullptr : &ForCulture(name); }
+
 NumberFormat::Layout NumberFormat::ParseFormat(std::string_view format) {
     if (format.empty() || format.size() > 3) throw FormatError("Format specifier was invalid.");
     Layout layout;

@@ -29,6 +29,12 @@ class NumberFormat {
 public:
     // The culture's format data; throws KeyNotFoundError for a culture other than "en-US" or "ru-RU".
     static const NumberFormat& ForCulture(std::string_view name);
+    // The current culture: the one SetCurrent chose, else the one the environment names (the first
+    // of LC_ALL, LC_NUMERIC and LANG that is set: a name beginning "ru" gives ru-RU, any other, or
+    // none, en-US).
+    static const NumberFormat& Current();
+    // Throws KeyNotFoundError for an unsupported culture; "" goes back to the environment's.
+    static void SetCurrent(std::string_view name);
 
     const std::string& CultureName() const { return _name; }
     const std::string& GroupSeparator() const { return _group; }

@@ -6,7 +6,8 @@
 #include "platform/ui/UIInternal.h"
 #include "platform/ui/UISystem.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
+#include <cmath>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -22,6 +23,17 @@ void Execute(const std::shared_ptr<GameObject>& object, F call) {
     }
 }
 
+// A canvas point in the local space of an element placed by `toCanvas`. The UI is flat, so only the
+// plane's part of the placement is inverted: an element whose depth scale is 0 (a window scaling
+// in) still takes events, and one scaled to nothing in the plane gets a point it never contains.
+Vector2 CanvasToLocal(const Matrix4x4& toCanvas, const Vector2& point) {
+    float a = toCanvas[0][0], b = toCanvas[1][0], c = toCanvas[0][1], d = toCanvas[1][1];
+    float det = a * d - b * c;
+    if (det == 0.0f || !std::isfinite(det)) return Vector2(std::numeric_limits<float>::quiet_NaN());
+    Vector2 p = point - Vector2(toCanvas[3][0], toCanvas[3][1]);
+    return Vector2((d * p.x - b * p.y) / det, (a * p.y - c * p.x) / det);
+}
+
 }  // namespace
 
 bool PointerEventData::LocalPointIn(const RectTransform& rect, Vector2& local) const {
@@ -29,8 +41,7 @@ bool PointerEventData::LocalPointIn(const RectTransform& rect, Vector2& local) c
     if (!canvas) return false;
     Vector2 c = canvas->ScreenToCanvas(position);
     Matrix4x4 toCanvas = canvas->GetTransform().WorldToLocalMatrix() * rect.GetTransform().LocalToWorldMatrix();
-    Vector4 p = glm::inverse(toCanvas) * Vector4(c.x, c.y, 0.0f, 1.0f);
-    local = Vector2(p.x, p.y);
+    local = CanvasToLocal(toCanvas, c);
     return true;
 }
 
@@ -77,8 +88,7 @@ std::vector<UIHit> EventSystem::RaycastAll(const Vector2& screenPosition) const 
         UIDetail::CollectGraphics(canvas, graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             if (!g->graphic->raycastTarget || !g->blocksRaycasts) continue;
-            Vector4 local = glm::inverse(g->toCanvas) * Vector4(point.x, point.y, 0.0f, 1.0f);
-            if (!g->graphic->RaycastHit(Vector2(local.x, local.y))) continue;
+            if (!g->graphic->RaycastHit(CanvasToLocal(g->toCanvas, point))) continue;
             hits.push_back({g->graphic, g->graphic->GetGameObject()});
         }
     }

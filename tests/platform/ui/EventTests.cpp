@@ -103,6 +103,14 @@ TEST_F(HitTesting, ScaledElementHitsWhereItIsDrawn) {
     EXPECT_EQ(TopAt(-60 + 15, 60), below);
     small->GetTransform().SetLocalScale({4.0f, 4.0f, 1.0f});
     EXPECT_EQ(TopAt(-60 + 15, 60), small);
+    // A flat depth scale (windows that scale in set z to 0) does not stop the element, or what
+    // lies in it, from taking events; a rectangle scaled to nothing takes none.
+    auto child = Box("Child", {0, 0}, {2, 2}, small);
+    small->GetTransform().SetLocalScale({4.0f, 4.0f, 0.0f});
+    EXPECT_EQ(TopAt(-60 + 15, 60), small);
+    EXPECT_EQ(TopAt(-60, 60), child);
+    small->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(TopAt(-60, 60), below);
 }
 
 TEST_F(HitTesting, ScreenPointsMapThroughTheScaleFactor) {
