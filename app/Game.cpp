@@ -9,6 +9,7 @@
 #include "painting/TintoraPen.h"
 #include "platform/base/Log.h"
 #include "platform/host/Host.h"
+#include "platform/input/Input.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
@@ -55,6 +56,7 @@ Game::Game(const Options& options) : _options(options) {
     CreateHost();  // and the rendering, when there is a device (Runtime.h has where each module runs)
     Engine::ParticleSystems::Install(*_runtime);
     Engine::UISystem::Install(*_runtime);
+    Engine::Input::Install(*_runtime);
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
     Engine::GameAnalyticsSdk::Initialize();
 
@@ -147,10 +149,12 @@ void Game::Screenshot(int frame, bool last) {
 void Game::Inject(std::uint64_t frame, const Engine::PointerInput& input) {
     if (_recorder) _recorder->Record(frame, input);
     _runtime->Get<Engine::EventSystem>().Inject(input);
+    _runtime->Get<Engine::Input>().OnPointer(input);  // a replay or the bot moves the mouse too
 }
 
 void Game::FeedInput(std::uint64_t frame) {
     if (_host) {
+        _runtime->Get<Engine::Input>().SetDevices(_host->Devices());
         for (const auto& input : _host->TakePointerEvents()) Inject(frame, input);
     }
     while (_replayNext < _replay.size() && _replay[_replayNext].frame <= frame) Inject(frame, _replay[_replayNext++].input);
