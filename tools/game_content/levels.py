@@ -4,6 +4,10 @@ Every object is built in its own local space: x along the push (the front, towar
 at +x), y up with the table top at y = 0, z across. The level file places the object so that its
 front starts GAP short of the cutting plane.
 
+Painting: `paint` names the body's groups that take paint, the ones the pen's detection camera
+sees where the object meets the grinder (make_levels.py prints what it sees). Each gets a chart
+layout of its own (meshlib.Mesh.pack), a texture drawn on that layout and a TintoraPaintable slot.
+
 Tuning per level:
   speed     the object's startSpeed, world units per second
   keep      share of the body's length (from its back) that a perfect cut keeps
@@ -16,6 +20,10 @@ import meshlib as ml
 
 SLICE_X = 1.0   # world x of the cutting plane (the slicer marker, the grinder's face)
 GAP = 0.3       # the object's front starts this far short of the plane
+# Every object's front (its body's and pieces' largest x) lies at this local x, so that every
+# level's root, and the pen the level places there, starts at the same world x: the pen's
+# detection camera then sees the grinder's face from one place in every level.
+FRONT = 1.2
 
 
 def _ccw(section):
@@ -60,7 +68,7 @@ def bread():
             (L / 2 - 0.32, 1.0), (L / 2 - 0.15, 0.96), (L / 2 - 0.05, 0.86), (L / 2, 0.70)]
     # The outline's bottom is at y = 0, so the rounded ends shrink towards it and stay on the table.
     stations = [(t, s, s, 0.0, 0.0) for t, s in ends]
-    body = ml.loft(sec, stations, "Crust", axis="x", u_repeat=2.0, v_along=0.6)
+    body = ml.loft(sec, stations, "Crust", axis="x", u_repeat=2.0, v_along=0.6, back_seam=True)
     top = 2 * half_h
     butter = ml.loft(ml.rectangle(0.05, 0.2, rounding=0.03), [(0.45, 1, 1, top + 0.02, 0.0), (0.8, 1, 1, top + 0.02, 0.0)],
                      "Butter", axis="x")
@@ -70,7 +78,7 @@ def bread():
         seeds.append(ml.uv_sphere((x, top, z), (0.05, 0.025, 0.035), "Seeds", rings=4, segments=8))
     return {
         "id": "Bread", "title": "Bread loaf", "body": body,
-        "materials": {"Crust": "Bread_Crust"},
+        "materials": {"Crust": "Bread_Crust"}, "paint": ["Crust"],
         "cut": "Bread_Crumb",
         "pieces": [piece("Butter", butter, "Bread_Butter", "chips", "#f6dc6a"),
                    piece("Jam", jam, "Bread_Jam", "splash", "#c8162c"),
@@ -84,7 +92,7 @@ def carrot():
     yc = 0.42
     prof = [(-1.2, 0.22), (-1.17, 0.33), (-1.1, 0.40), (-0.95, 0.42), (-0.6, 0.40), (-0.2, 0.35), (0.2, 0.28),
             (0.5, 0.215)]
-    body = lathe_x(prof, 24, "Carrot", yc, v_along=3.0)
+    body = lathe_x(prof, 24, "Carrot", yc, v_along=3.0, back_seam=True)
     # The green crown at the back, where the leaves were cut off.
     crown = lathe_x([(-1.32, 0.05), (-1.28, 0.16), (-1.2, 0.2), (-1.16, 0.2)], 16, "Leaves", yc)
     body.append(crown)
@@ -92,7 +100,7 @@ def carrot():
     tip_b = lathe_x([(0.86, 0.12), (1.02, 0.07), (1.15, 0.02)], 24, "TipB", yc)
     return {
         "id": "Carrot", "title": "Carrot", "body": body,
-        "materials": {"Carrot": "Carrot_Skin", "Leaves": "Carrot_Leaves"},
+        "materials": {"Carrot": "Carrot_Skin", "Leaves": "Carrot_Leaves"}, "paint": ["Carrot"],
         "cut": "Carrot_Cut",
         "pieces": [piece("TipBig", tip_a, "Carrot_Skin", "chips", "#ff8a1e"),
                    piece("TipSmall", tip_b, "Carrot_Tip", "chips", "#ffb347")],
@@ -108,7 +116,7 @@ def log():
         x = -1.2 + 2.4 * i / 12
         bump = 0.025 * math.sin(i * 2.1) + 0.015 * math.cos(i * 3.7)
         prof.append((x, r + bump))
-    body = lathe_x(prof, 28, "Bark", yc, u_repeat=3.0, v_along=0.8, smooth_angle=70)
+    body = lathe_x(prof, 28, "Bark", yc, u_repeat=3.0, v_along=0.8, smooth_angle=70, back_seam=True)
     # A short branch stub on the near side (part of the log).
     stub = ml.lathe([(0.0, 0.1), (0.25, 0.085), (0.28, 0.06)], 10, "Bark", axis="z")
     ml.rotate(stub, "y", 180)
@@ -121,7 +129,7 @@ def log():
     moss = ml.uv_sphere((0.95, yc + 0.28, -0.3), (0.22, 0.16, 0.16), "Moss", rings=8, segments=14)
     return {
         "id": "Log", "title": "Log", "body": body,
-        "materials": {"Bark": "Log_Bark"},
+        "materials": {"Bark": "Log_Bark"}, "paint": ["Bark"],
         "cut": "Log_Rings",
         "pieces": [piece("RedMushroom", cap1, ["Log_MushroomCap", "Log_MushroomStem"], "chips", "#e03a2e"),
                    piece("BrownMushroom", cap2, ["Log_MushroomCap2", "Log_MushroomStem"], "chips", "#c98b4a"),
@@ -136,7 +144,7 @@ def cake():
     stations = [(0.0, r, r, 0.0, 0.0), (h * 0.78, r, r, 0.0, 0.0), (h, r * 1.01, r * 1.01, 0.0, 0.0),
                 (h + 0.04, r * 0.96, r * 0.96, 0.0, 0.0), (h + 0.06, r * 0.86, r * 0.86, 0.0, 0.0)]
     body = ml.loft(ml.circle(36), stations, ["Sponge", "Icing", "Icing", "Icing"], axis="y",
-                   cap_groups=("Sponge", "Icing"), u_repeat=6.0, v_along=1.3, smooth_angle=60)
+                   cap_groups=("Sponge", "Icing"), u_repeat=6.0, v_along=1.3, smooth_angle=60, back_seam=True)
     top = h + 0.06
     berries = ml.Mesh()
     for x, z in [(0.62, -0.28), (0.55, 0.3), (0.78, 0.02)]:
@@ -156,13 +164,13 @@ def cake():
                      .translate((x, top - 0.03, z)))
     return {
         "id": "Cake", "title": "Strawberry cake", "body": body,
-        "materials": {"Sponge": "Cake_Side", "Icing": "Cake_Icing"},
+        "materials": {"Sponge": "Cake_Side", "Icing": "Cake_Icing"}, "paint": ["Sponge", "Icing"],
         "cut": "Cake_Layers",
         "pieces": [piece("Strawberries", berries, ["Cake_Berry", "Cake_Leaf"], "splash", "#e8233f"),
                    piece("Candle", candle, ["Cake_Wax", "Cake_Flame"], "sparks", "#5aa9ff"),
                    piece("Cream", cream, "Cake_Cream", "splash", "#fff4f0")],
         "grind": "#f6c9d6", "main": "#ef8fae", "speed": 0.75, "keep": 0.64, "window": 0.5,
-        "pen": {"radius": 20, "opacity": 0.7, "smoothTip": True, "smoothTipExponent": 2.0},
+        "pen": {"radius": 12, "opacity": 0.7, "smoothTip": True, "smoothTipExponent": 2.0},
     }
 
 
@@ -179,7 +187,7 @@ def sausage():
     for i in range(0, 6):
         a = math.pi / 2 - math.pi / 2 * i / 8
         prof.append((cf + r * math.cos(a), r * math.sin(a)))
-    body = lathe_x(prof, 24, "Skin", yc, v_along=1.0)
+    body = lathe_x(prof, 24, "Skin", yc, v_along=1.0, back_seam=True)
     end = []
     for i in range(5, 8):
         a = math.pi / 2 - math.pi / 2 * i / 8
@@ -197,7 +205,7 @@ def sausage():
         mustard.append(ml.uv_sphere((x, top - 0.005, 0.06 * math.cos(k * 1.9)), (0.09, 0.045, 0.07), "Mustard", rings=6, segments=10))
     return {
         "id": "Sausage", "title": "Sausage", "body": body,
-        "materials": {"Skin": "Sausage_Skin"},
+        "materials": {"Skin": "Sausage_Skin"}, "paint": ["Skin"],
         "cut": "Sausage_Cut",
         "pieces": [piece("Knot", knot, "Sausage_Knot", "chips", "#a3502f"),
                    piece("Ketchup", ketchup, "Sausage_Ketchup", "splash", "#d8201c"),
@@ -216,18 +224,19 @@ def pencil():
                 (xs[2], r * 1.03, r * 1.03, yc, 0.0), (xs[3], r * 1.03, r * 1.03, yc, 0.0),
                 (xs[4], r, r, yc, 0.0), (xs[5], r, r, yc, 0.0)]
     body = ml.loft(hexagon, stations, ["Eraser", "Ferrule", "Ferrule", "Ferrule", "Paint"], axis="x",
-                   cap_groups=("Eraser", "Paint"), smooth_angle=20, smooth_stations=False, u_repeat=1.0, v_along=0.5)
+                   cap_groups=("Eraser", "Paint"), smooth_angle=20, smooth_stations=False, u_repeat=1.0, v_along=0.5,
+                   back_seam=True)
     cone = ml.loft(ml.circle(6, phase=math.pi / 6), [(0.75, r, r, yc, 0.0), (1.12, 0.075, 0.075, yc, 0.0)],
                    "Wood", axis="x", smooth_angle=20, smooth_stations=False)
     tip = ml.loft(ml.circle(12), [(1.12, 0.075, 0.075, yc, 0.0), (1.28, 0.012, 0.012, yc, 0.0)], "Lead", axis="x")
     return {
         "id": "Pencil", "title": "Pencil", "body": body,
-        "materials": {"Eraser": "Pencil_Eraser", "Ferrule": "Pencil_Ferrule", "Paint": "Pencil_Paint"},
+        "materials": {"Eraser": "Pencil_Eraser", "Ferrule": "Pencil_Ferrule", "Paint": "Pencil_Paint"}, "paint": ["Paint"],
         "cut": "Pencil_Cut",
         "pieces": [piece("Point", tip, "Pencil_Lead", "dust", "#3b3f48"),
                    piece("Wood", cone, "Pencil_Wood", "chips", "#e7c08a")],
         "grind": "#f3c623", "main": "#f0b90b", "speed": 1.0, "keep": 0.5, "window": 0.4,
-        "pen": {"radius": 6, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -236,7 +245,8 @@ def cheese():
     sec = [(0.0, -w / 2), (h, -w / 2), (h, w / 2), (0.0, w / 2)]
     sec = _ccw([(y, z) for y, z in sec])
     stations = [(-1.0, 1.0, 1.0, 0.0, 0.0), (0.9, 1.0, 0.3, 0.0, 0.0)]
-    body = ml.loft(sec, stations, "Cheese", axis="x", smooth_angle=20, smooth_stations=False, u_repeat=2.0, v_along=0.5)
+    body = ml.loft(sec, stations, "Cheese", axis="x", smooth_angle=20, smooth_stations=False, u_repeat=2.0, v_along=0.5,
+                   back_seam=True)
     tip = ml.loft(sec, [(0.9, 1.0, 0.3, 0.0, 0.0), (1.25, 1.0, 0.06, 0.0, 0.0)], "Tip", axis="x", smooth_angle=20,
                   smooth_stations=False)
     grape = ml.Mesh()
@@ -245,7 +255,7 @@ def cheese():
     olive = ml.uv_sphere((-0.15, h + 0.07, 0.2), (0.11, 0.075, 0.075), "Olive", rings=8, segments=12)
     return {
         "id": "Cheese", "title": "Cheese wedge", "body": body,
-        "materials": {"Cheese": "Cheese_Side"},
+        "materials": {"Cheese": "Cheese_Side"}, "paint": ["Cheese"],
         "cut": "Cheese_Cut",
         "pieces": [piece("Tip", tip, "Cheese_Side", "chips", "#ffd84a"),
                    piece("Grapes", grape, "Cheese_Grape", "splash", "#7a2f8f"),
@@ -274,12 +284,12 @@ def gift():
     tag.append(ml.box((hx + 0.005, 0.6, -0.14), (hx + 0.02, hb + 0.02, -0.12), "String"))
     return {
         "id": "Gift", "title": "Gift box", "body": body,
-        "materials": {"Paper": "Gift_Paper", "Lid": "Gift_Lid"},
+        "materials": {"Paper": "Gift_Paper", "Lid": "Gift_Lid"}, "paint": ["Paper"],
         "cut": "Gift_Cut", "cut_line": "CutLineBlue",  # red stripes would vanish on the red paper
         "pieces": [piece("Tag", tag, ["Gift_Tag", "Gift_String"], "chips", "#fff6e0"),
                    piece("Bow", bow, "Gift_Bow", "sparks", "#ffd23f")],
         "grind": "#e23b4e", "main": "#c81d3a", "speed": 0.7, "keep": 0.56, "window": 0.4,
-        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "pen": {"radius": 14, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -294,15 +304,39 @@ FINGER_REACH = 0.56  # how far the hand's longest finger reaches forward from th
 def prepared(make):
     """The level's definition with its meshes moved so that the body's box is centred on the
     local origin in y (the object's root then stands at half its height above the table, and the
-    grinder reports the effects' height there)."""
+    grinder reports the effects' height there), and its front lies at x = FRONT."""
     d = make()
     lo, hi = d["body"].bounds()
     lift = (lo[1] + hi[1]) / 2.0
-    d["body"].translate((0.0, -lift, 0.0))
+    front = max([hi[0]] + [p["mesh"].bounds()[1][0] for p in d["pieces"]])
+    shift = (FRONT - front, -lift, 0.0)
+    d["body"].translate(shift)
     for p in d["pieces"]:
-        p["mesh"].translate((0.0, -lift, 0.0))
+        p["mesh"].translate(shift)
     d["lift"] = lift - lo[1]  # the root's height above the table
+    d["surfaces"] = {g: d["body"].pack(g, SURFACE_GUTTER) for g in d["paint"]}
     return d
+
+
+# Paint ends at the edge of the part of the mesh it lands on; charts lie this far apart (world
+# units), more than a stroke's half width, so that a stroke that runs over an edge lands on no
+# other chart.
+SURFACE_GUTTER = 0.15
+# The stroke half width the painted textures' sizes aim at, in world units, and the sizes allowed.
+STROKE_RADIUS = 0.12
+SURFACE_SIZES = (128, 256, 512)
+
+
+def surface_texels(d, group):
+    """Texels along a side of the painted texture of `group`: the allowed size whose texel size
+    brings the level's pen radius (in texels) nearest to STROKE_RADIUS in the world."""
+    side = d["surfaces"][group].side
+    return min(SURFACE_SIZES, key=lambda w: abs(d["pen"]["radius"] * side / w - STROKE_RADIUS))
+
+
+def surface_name(d, group):
+    """Levels/Surfaces/<name>: the material and the texture of a painted group."""
+    return "%s_%s" % (d["id"], group)
 
 
 def size_at(body, cut_x):

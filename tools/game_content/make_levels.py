@@ -5,7 +5,9 @@
   content/Resources/Levels/Objects/<Id>.json    each level's object template (ObjectMovement, pieces)
   content/Resources/Levels/Effects/<Id>_*.json  the effects of the pieces and of the grinding
   content/Resources/Levels/Materials/*.material the objects' materials (textures: make_meshes.py)
-  content/Resources/Prefabs/TintoraPen.json     the pen template
+  content/Resources/Levels/Surfaces/*.material  the materials of the bodies' painted groups, each
+                                                with a texture of its own (make_meshes.py)
+  content/Resources/Prefabs/TintoraPen.json     the pen template and its detection camera
 
 targetValue and zoneValue come from the meshes themselves: the target is the size the game
 computes for the body cut at the level's `keep` share of its length, and the zone is half the
@@ -53,6 +55,21 @@ MATERIALS = {
     "Gift_String": (LIT, "#c81d3a", None), "Gift_Bow": (LIT, "#ffffff", "Bow"),
     "CutLine": ("Unlit/Texture", "#ffffff", "Marker"), "CutLineBlue": ("Unlit/Texture", "#ffffff", "MarkerBlue"),
 }
+
+
+def used_materials():
+    """The materials under Levels/Materials that something names: the pieces, the cut faces and
+    cut lines, and the bodies' groups that take no paint (a painted group has a surface of its
+    own instead)."""
+    used = set()
+    for make in levels.LEVELS:
+        d = make()
+        used.add(d["cut"])
+        used.add(d.get("cut_line", "CutLine"))
+        for p in d["pieces"]:
+            used.update(p["material"] if isinstance(p["material"], list) else [p["material"]])
+        used.update(m for g, m in d["materials"].items() if g not in d["paint"])
+    return used
 
 
 def path(*parts):
@@ -164,12 +181,14 @@ def object_template(d, t):
             {"type": "Engine.MeshRenderer", "fields": {"materials": material_refs([d.get("cut_line", "CutLine")])}},
             {"type": "ObjectPart"},
         ]})
-    body_mats = [d["materials"][g] for g in d["body"].welded().order]
+    order = d["body"].welded().order
+    body_mats = [{"asset": "Levels/Surfaces/" + levels.surface_name(d, g)} if g in d["paint"]
+                 else {"asset": "Levels/Materials/" + d["materials"][g]} for g in order]
     root = {
         "name": d["title"], "id": "object", "tag": "PlayerTag", "position": r4(t["root"]),
         "components": [
             {"type": "Engine.MeshFilter", "fields": {"mesh": {"asset": "Levels/Meshes/" + d["id"]}}},
-            {"type": "Engine.MeshRenderer", "fields": {"materials": material_refs(body_mats)}},
+            {"type": "Engine.MeshRenderer", "fields": {"materials": body_mats}},
             {"type": "Engine.MeshCollider", "fields": {"convex": True}},
             {"type": "Engine.Rigidbody"},
             {"type": "ObjectMovement", "fields": {"objectParts": parts, "objectCollider": {"ref": "object"},
@@ -198,7 +217,10 @@ def level_asset(index, d, t):
 
 
 def main():
+    used = used_materials()
     for name, (shader, tint, texture) in sorted(MATERIALS.items()):
+        if name not in used:
+            continue
         doc = {"shader": shader, "colors": {"_Color": colour(tint)}}
         if texture:
             doc["textures"] = {"_MainTex": "Levels/Textures/" + texture}
@@ -212,6 +234,11 @@ def main():
                        effect("%s %s" % (d["id"], p["name"]), p["effect"], p["colour"]))
         write_json(path("Levels", "Effects", "%s_Grind.json" % d["id"]), effect(d["id"] + " grind", "chips", d["grind"], True))
         write_json(path("Levels", "Effects", "%s_Dust.json" % d["id"]), effect(d["id"] + " dust", "dust", d["grind"], True))
+        for g in d["paint"]:
+            shader, tint, _ = MATERIALS[d["materials"][g]]
+            name = levels.surface_name(d, g)
+            write_json(path("Levels", "Surfaces", name + ".material"),
+                       {"shader": shader, "colors": {"_Color": colour(tint)}, "textures": {"_MainTex": "Levels/Surfaces/" + name}})
         write_json(path("Levels", "Objects", d["id"] + ".json"), object_template(d, t))
         write_json(path("Levels", "LevelWrap_%d.json" % index), level_asset(index, d, t))
         print("%5d  %-15s  %5.2f  %6.4f  %6.4f  %6.4f  %5.2f s        %5.2f .. %5.2f        %5.2f   %5.2f  %5.2f" % (
