@@ -15,6 +15,7 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     bool stderrEnabled = true;
+    bool debugEnabled = false;
     int nextId = 1;
     std::vector<std::pair<int, Log::Listener>> listeners;
 
@@ -22,7 +23,7 @@ struct LogState {
         auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
         console = std::make_shared<spdlog::logger>("grinder", sink);
         console->set_pattern("[%l] %v");
-        console->set_level(spdlog::level::info);
+        console->set_level(spdlog::level::debug);
     }
 };
 
@@ -33,6 +34,7 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
         case LogLevel::Info: return spdlog::level::info;
         case LogLevel::Warning: return spdlog::level::warn;
         case LogLevel::Error: return spdlog::level::err;
@@ -44,6 +46,7 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 const char* ToString(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -54,8 +57,9 @@ const char* ToString(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.stderrEnabled) s.console->log(ToSpd(level), "{}", text);
-    if (s.file) {
+    const bool toOutputs = level != LogLevel::Debug || s.debugEnabled;
+    if (toOutputs && s.stderrEnabled) s.console->log(ToSpd(level), "{}", text);
+    if (toOutputs && s.file) {
         s.file->log(ToSpd(level), "{}", text);
         s.file->flush();
     }
@@ -72,6 +76,7 @@ bool Log::OpenFile(const std::string& path) {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
         s.file = std::make_shared<spdlog::logger>("grinder-file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        s.file->set_level(spdlog::level::debug);
         return true;
     } catch (const spdlog::spdlog_ex&) {
         s.file.reset();
@@ -83,6 +88,12 @@ void Log::CloseFile() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.file.reset();
+}
+
+void Log::SetDebugEnabled(bool enabled) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.debugEnabled = enabled;
 }
 
 void Log::SetStderrEnabled(bool enabled) {

@@ -1,7 +1,9 @@
 #pragma once
-// The engine's log: plain lines at info, warning or error level.
-// Lines go to stderr and, once a file is opened, to a log file in the data folder.
-// Tests capture lines with LogCapture and assert their exact texts.
+// The engine's log: plain lines at debug, info, warning or error level.
+// Lines go to stderr and, once a file is opened, to a log file in the data folder; debug lines
+// (written every frame by some components) go there only while SetDebugEnabled(true), but
+// listeners and captures always get them. Tests capture lines with LogCapture and assert their
+// exact texts.
 #include <fmt/format.h>
 
 #include <functional>
@@ -12,7 +14,7 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -21,6 +23,7 @@ struct LogLine {
 
 class Log {
 public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -44,6 +47,8 @@ public:
     // Also write every line to this file (appending). Returns false when it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+    // Debug lines reach stderr and the file only while this is on (off by default).
+    static void SetDebugEnabled(bool enabled);
     // Stderr output can be silenced (tests that expect many lines); the file and captures still get them.
     static void SetStderrEnabled(bool enabled);
 

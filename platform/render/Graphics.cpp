@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <map>
+#include <vector>
 
 namespace Engine::Graphics {
 namespace {
@@ -73,6 +74,13 @@ Vector4 AsShaderValue(const PropertyValue& v) {
 
 void BindInputs(Device& device, const PassProgram& program, const Material& material, const Shader& shader) {
     PropertyValue scratch;
+    // Bringing a texture up to date (upload, sampler state) binds it on the active unit, which
+    // would replace what an earlier input bound there: every texture is made ready first.
+    std::vector<std::uint32_t> textures;
+    for (const UniformBinding& b : program.bindings)
+        if (b.source == UniformBinding::Source::Value && b.type == UniformType::Sampler2D)
+            textures.push_back(TextureFor(Resolve(material, shader, b.propertyId, scratch), shader, b.propertyId)->GpuTexture());
+    size_t nextTexture = 0;
     for (const UniformBinding& b : program.bindings) {
         const PropertyValue* v = Resolve(material, shader, b.propertyId, scratch);
         switch (b.source) {
@@ -88,7 +96,7 @@ void BindInputs(Device& device, const PassProgram& program, const Material& mate
             }
             case UniformBinding::Source::Value:
                 if (b.type == UniformType::Sampler2D) {
-                    device.BindTexture(b.unit, TextureFor(v, shader, b.propertyId)->GpuTexture());
+                    device.BindTexture(b.unit, textures[nextTexture++]);
                 } else if (b.type != UniformType::Mat4) {
                     Vector4 value = v ? AsShaderValue(*v) : Vector4(0.0f);
                     device.SetUniformFloats(b.location, b.type, glm::value_ptr(value));

@@ -2,10 +2,21 @@
 // Render textures (textures that can be drawn into) and the pool of temporary ones.
 //
 // The active render target is one global slot: a render texture, or none for the screen. Blits,
-// camera renders and read-backs draw into or read from it. Temporary render textures come from
-// a pool keyed by descriptor; their contents are undefined when handed out, so callers clear or
-// overwrite them fully. Textures released to the pool and not requested again for
-// kFramesBeforeFree frames are destroyed; TickPool advances that clock once per frame.
+// camera renders and read-backs draw into or read from it.
+//
+// The pool of temporary render textures, keyed by descriptor:
+//   GetTemporary      a released texture of an equal descriptor (the most recently released one
+//                     first), else a new one; contents are undefined, so callers clear or
+//                     overwrite them fully
+//   ReleaseTemporary  back to the pool for reuse; null is ignored, a texture that is not a
+//                     temporary in use is left alone with a warning
+//   DetachTemporary   takes a temporary in use out of the pool's books for good: it is no longer
+//                     counted, reused or freed by the pool, and its GPU memory goes when its last
+//                     holder lets go (for an image that something else still shows, which must
+//                     never be handed out again); false, with a warning, for anything else
+//   TickPool          one frame passed: released textures not requested again for
+//                     kFramesBeforeFree frames are destroyed
+//   ClearPool         destroys every released texture now
 #include "platform/render/Texture.h"
 
 #include <memory>
@@ -96,6 +107,7 @@ public:
     // Returns a temporary to the pool. Null is ignored; a texture that is not a temporary in use
     // logs a warning and is left alone.
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+    static bool DetachTemporary(const std::shared_ptr<RenderTexture>& texture);
     // One frame passed: frees pooled textures not requested for kFramesBeforeFree frames.
     static void TickPool();
     // Frees every pooled texture that is not in use (for example before the device goes away).

@@ -57,6 +57,18 @@ public:
         Log::Warning("RenderTexture::ReleaseTemporary: not a temporary render texture");
     }
 
+    bool Detach(const std::shared_ptr<RenderTexture>& texture) {
+        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+            if (it->texture != texture) continue;
+            if (!it->inUse) break;
+            texture->_temporary = false;
+            _entries.erase(it);
+            return true;
+        }
+        Log::Warning("RenderTexture::DetachTemporary: not a temporary render texture in use");
+        return false;
+    }
+
     void Tick() {
         for (Entry& e : _entries)
             if (!e.inUse) ++e.idleFrames;
@@ -122,6 +134,10 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(const RenderTextureDe
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
     RenderTexturePool::Instance().Release(texture);
+}
+
+bool RenderTexture::DetachTemporary(const std::shared_ptr<RenderTexture>& texture) {
+    return RenderTexturePool::Instance().Detach(texture);
 }
 
 void RenderTexture::TickPool() { RenderTexturePool::Instance().Tick(); }

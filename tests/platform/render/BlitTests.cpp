@@ -114,5 +114,50 @@ TEST_F(BlitTest, ANullDestinationIsTheScreen) {
     EXPECT_EQ(ReadBack(nullptr)->GetPixel(20, 40), Color(0, 1, 0, 1));
 }
 
+TEST_F(BlitTest, EveryInputKeepsItsTextureWhenAnotherIsBroughtUpToDate) {
+    // Several samplers in both stages; each texture's sampler or pixels changed since it was last
+    // bound, so binding one brings it up to date while the others are bound.
+    auto shader = Shader::Parse("Test/FourInputs", R"(@pass
+@cull off
+@ztest always
+@vertex
+uniform sampler2D _A;
+uniform sampler2D _B;
+flat out vec2 ab;
+void main() {
+    ab = vec2(texelFetch(_A, ivec2(0), 0).r, texelFetch(_B, ivec2(0), 0).g);
+    gl_Position = vec4(inPosition, 1.0);
+}
+@fragment
+uniform sampler2D _C;
+uniform sampler2D _D;
+flat in vec2 ab;
+out vec4 c;
+void main() { c = vec4(ab, texture(_C, vec2(0.5)).b, texture(_D, vec2(0.5)).a); }
+)", "four inputs");
+    Material four(shader);
+    auto a = Solid(Color(1, 0, 0, 0)), b = Solid(Color(0, 1, 0, 0));
+    auto c = RenderTexture::GetTemporary(2, 2), d = RenderTexture::GetTemporary(2, 2);
+    RenderTexture::SetActive(c);
+    Graphics::ClearRenderTarget(false, true, Color(0, 0, 1, 0));
+    RenderTexture::SetActive(d);
+    Graphics::ClearRenderTarget(false, true, Color(0, 0, 0, 1));
+    four.SetTexture("_A", a);
+    four.SetTexture("_B", b);
+    four.SetTexture("_C", c);
+    four.SetTexture("_D", d);
+    for (int round = 0; round < 2; ++round) {
+        a->SetWrapMode(TextureWrapMode::Repeat);
+        b->Apply();
+        c->SetFilter(FilterMode::Point);
+        d->SetWrapMode(TextureWrapMode::Mirror);
+        Clear();
+        Graphics::Blit(nullptr, target, four);
+        EXPECT_EQ(ReadBack(target)->GetPixel(1, 1), Color(1, 1, 1, 1)) << "round " << round;
+    }
+    RenderTexture::ReleaseTemporary(c);
+    RenderTexture::ReleaseTemporary(d);
+}
+
 }  // namespace
 }  // namespace Engine

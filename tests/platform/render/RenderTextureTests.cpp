@@ -153,6 +153,40 @@ TEST_F(RenderTextureTest, ReleasingTwiceOrANonTemporaryWarnsAndChangesNothing) {
     EXPECT_EQ(RenderTexture::PoolFreeCount(), 1u);
 }
 
+TEST_F(RenderTextureTest, ADetachedTemporaryLeavesThePoolAndLivesWhileItIsHeld) {
+    LogCapture log;
+    const size_t inUse = RenderTexture::PoolInUseCount();
+    auto shown = RenderTexture::GetTemporary(8, 8);
+    RenderTexture::SetActive(shown);
+    Graphics::ClearRenderTarget(false, true, Color(0, 1, 0, 1));
+    ASSERT_TRUE(RenderTexture::DetachTemporary(shown));
+    EXPECT_FALSE(shown->IsTemporary());
+    EXPECT_EQ(RenderTexture::PoolInUseCount(), inUse) << "no longer counted";
+    RenderTexture::ReleaseTemporary(shown);  // nor taken back
+    EXPECT_EQ(RenderTexture::PoolFreeCount(), 0u);
+    for (int frame = 0; frame <= RenderTexture::kFramesBeforeFree; ++frame) RenderTexture::TickPool();
+    RenderTexture::ClearPool();
+    auto other = RenderTexture::GetTemporary(8, 8);
+    EXPECT_NE(other, shown) << "never handed out again";
+    RenderTexture::SetActive(other);
+    Graphics::ClearRenderTarget(false, true, Color(1, 0, 0, 1));
+    EXPECT_TRUE(shown->IsCreated());
+    EXPECT_EQ(Testing::ReadBack(shown)->GetPixel(4, 4), Color(0, 1, 0, 1)) << "its pixels stay as they were";
+    RenderTexture::ReleaseTemporary(other);
+
+    std::weak_ptr<RenderTexture> gone = shown;
+    shown.reset();
+    EXPECT_TRUE(gone.expired()) << "freed with its last holder";
+
+    // Only a temporary in use can be detached.
+    auto released = RenderTexture::GetTemporary(8, 8);
+    RenderTexture::ReleaseTemporary(released);
+    EXPECT_FALSE(RenderTexture::DetachTemporary(released));
+    EXPECT_FALSE(RenderTexture::DetachTemporary(std::make_shared<RenderTexture>(4, 4)));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "RenderTexture::DetachTemporary: not a temporary render texture in use"), 2u);
+    EXPECT_EQ(RenderTexture::PoolFreeCount(), 1u) << "the released one stays pooled";
+}
+
 TEST_F(RenderTextureTest, ReleasingTheActiveTemporaryMakesTheScreenActive) {
     auto temp = RenderTexture::GetTemporary(4, 4);
     RenderTexture::SetActive(temp);
