@@ -6,7 +6,10 @@
 #include "core/utils/UtilsTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "gameplay/screen/ScreenTypes.h"
+#include "painting/TintoraPaintable.h"
 #include "painting/TintoraPen.h"
+#include "painting/TintoraStamp.h"
+#include "painting/demo/PaintingDemoTypes.h"
 #include "platform/base/Log.h"
 #include "platform/host/Host.h"
 #include "platform/input/Input.h"
@@ -35,6 +38,17 @@
 
 namespace App {
 
+namespace {
+// --no-paint: every pen, stamp and paintable surface of the scene just loaded is switched off
+// before its first frame, so none of them sets up, renders or paints. (A cut remainder takes
+// paint only from a surface that is on, PaintCarry.h.)
+void SwitchPaintingOff(Engine::Runtime& runtime) {
+    for (const auto& c : runtime.FindComponents<TintoraPen>()) c->SetEnabled(false);
+    for (const auto& c : runtime.FindComponents<TintoraStamp>()) c->SetEnabled(false);
+    for (const auto& c : runtime.FindComponents<TintoraPaintable>()) c->SetEnabled(false);
+}
+}  // namespace
+
 Game::Game(const Options& options) : _options(options) {
     if (!_options.dataDir.empty()) Engine::DataFolders::SetDataDir(_options.dataDir);
     if (!_options.contentDir.empty()) Engine::DataFolders::SetContentPath(_options.contentDir);
@@ -58,6 +72,10 @@ Game::Game(const Options& options) : _options(options) {
     Engine::UISystem::Install(*_runtime);
     Engine::Input::Install(*_runtime);
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
+    if (!_options.paint) {
+        Engine::Log::Info("painting is off (--no-paint)");
+        _runtime->SceneLoaded().Subscribe([this](const std::string&) { SwitchPaintingOff(*_runtime); });
+    }
     Engine::GameAnalyticsSdk::Initialize();
 
     if (_options.level) Engine::Preferences::SetInt("CurrentLevel", *_options.level);
@@ -80,6 +98,7 @@ void Game::RegisterTypes() {
     Core::Config::RegisterConfigTypes();
     Gameplay::RegisterScreenTypes();
     RegisterPaintingTypes();
+    RegisterPaintingDemoTypes();
     RegisterGameplayTypes();
     Demo::RegisterDemoTypes();
     UIDemo::RegisterUIDemoTypes();

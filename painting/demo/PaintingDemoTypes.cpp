@@ -4,6 +4,7 @@
 #include "painting/demo/TTRMouseMovement.h"
 #include "painting/demo/TTRPenController.h"
 #include "painting/demo/TTRPenMovement.h"
+#include "painting/demo/TTRStampController.h"
 #include "platform/math/MathFields.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderTypes.h"
@@ -28,5 +29,9 @@ void RegisterPaintingDemoTypes() {
             .Base<Component>()
             .Field("penMesh", &TTRPenController::penMesh)
             .Field("updateInterval", &TTRPenController::updateInterval);
+        Engine::RegisterComponent<TTRStampController>(r, "TTRStampController")
+            .Base<Component>()
+            .Field("stampMesh", &TTRStampController::stampMesh)
+            .Field("updateInterval", &TTRStampController::updateInterval);
     });
 }

@@ -70,6 +70,8 @@ TEST_F(OptionsTest, ABadValueIsRejectedWithTheOptionAndWhatIsWrong) {
         {{"--data-dir", file}, "--data-dir: \"" + file + "\" is not a folder"},
         {{"--content", missing}, "--content: \"" + missing + "\" is not a folder"},
         {{"--no-such-option"}, "--no-such-option"},
+        {{"--no-paint=false"}, "no-paint"},
+        {{"--no-paint", "yes"}, "yes"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -91,6 +93,9 @@ TEST_F(OptionsTest, GoodValuesParseToWhatTheGameUses) {
     EXPECT_EQ(Parse({"--screenshot", frames, "--screenshot-every", "4", "--record", (dir / "new.txt").string()}), std::nullopt)
         << err.str();
     EXPECT_EQ(Parse({"--data-dir", (dir / "not-yet").string(), "--screenshot", "shot.png"}), std::nullopt) << err.str();
+    EXPECT_TRUE(options.paint);
+    EXPECT_EQ(Parse({"--no-paint", "--headless"}), std::nullopt) << err.str();
+    EXPECT_FALSE(options.paint);
 }
 
 TEST_F(OptionsTest, HelpListsSaveDumpAndTheExitCodes) {

@@ -4,7 +4,9 @@ Every object is built in its own local space: x along the push (the front, towar
 at +x), y up with the table top at y = 0, z across. The level file places the object so that its
 front starts GAP short of the cutting plane.
 
-Painting: `paint` names the body's groups that take paint, the ones the pen's detection camera
+Painting: the pen starts in the colour of the level's first (grinding) effect, takes each piece's
+colour while it is ground and the level's `main` colour after it: what grinding leaves on the
+object, chosen to stand out against the body. `paint` names the body's groups that take paint, the ones the pen's detection camera
 sees where the object meets the grinder (make_levels.py prints what it sees). Each gets a chart
 layout of its own (meshlib.Mesh.pack), a texture drawn on that layout and a TintoraPaintable slot.
 
@@ -83,8 +85,8 @@ def bread():
         "pieces": [piece("Butter", butter, "Bread_Butter", "chips", "#f6dc6a"),
                    piece("Jam", jam, "Bread_Jam", "splash", "#c8162c"),
                    piece("Seeds", seeds, "Bread_Seeds", "chips", "#efe1b8")],
-        "grind": "#d99a4e", "main": "#b8742f", "speed": 0.75, "keep": 0.56, "window": 0.6,
-        "pen": {"radius": 14, "opacity": 0.9, "smoothTip": True, "smoothTipExponent": 1.5},
+        "grind": "#d99a4e", "main": "#f3e2b8", "speed": 0.75, "keep": 0.56, "window": 0.6,
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": True, "smoothTipExponent": 3.0},
     }
 
 
@@ -104,8 +106,8 @@ def carrot():
         "cut": "Carrot_Cut",
         "pieces": [piece("TipBig", tip_a, "Carrot_Skin", "chips", "#ff8a1e"),
                    piece("TipSmall", tip_b, "Carrot_Tip", "chips", "#ffb347")],
-        "grind": "#ff7a12", "main": "#e8650c", "speed": 0.7, "keep": 0.52, "window": 0.55,
-        "pen": {"radius": 10, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "grind": "#ff7a12", "main": "#ffc46b", "speed": 0.7, "keep": 0.52, "window": 0.55,
+        "pen": {"radius": 16, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -134,8 +136,8 @@ def log():
         "pieces": [piece("RedMushroom", cap1, ["Log_MushroomCap", "Log_MushroomStem"], "chips", "#e03a2e"),
                    piece("BrownMushroom", cap2, ["Log_MushroomCap2", "Log_MushroomStem"], "chips", "#c98b4a"),
                    piece("Moss", moss, "Log_Moss", "dust", "#5fae3c")],
-        "grind": "#8a5a33", "main": "#6b4426", "speed": 0.9, "keep": 0.6, "window": 0.5,
-        "pen": {"radius": 18, "opacity": 0.8, "smoothTip": True, "smoothTipExponent": 0.8},
+        "grind": "#8a5a33", "main": "#d9b37a", "speed": 0.9, "keep": 0.6, "window": 0.5,
+        "pen": {"radius": 12, "opacity": 0.95, "smoothTip": True, "smoothTipExponent": 2.5},
     }
 
 
@@ -164,13 +166,13 @@ def cake():
                      .translate((x, top - 0.03, z)))
     return {
         "id": "Cake", "title": "Strawberry cake", "body": body,
-        "materials": {"Sponge": "Cake_Side", "Icing": "Cake_Icing"}, "paint": ["Sponge", "Icing"],
+        "materials": {"Sponge": "Cake_Side", "Icing": "Cake_Icing"}, "paint": ["Icing"],
         "cut": "Cake_Layers",
         "pieces": [piece("Strawberries", berries, ["Cake_Berry", "Cake_Leaf"], "splash", "#e8233f"),
                    piece("Candle", candle, ["Cake_Wax", "Cake_Flame"], "sparks", "#5aa9ff"),
                    piece("Cream", cream, "Cake_Cream", "splash", "#fff4f0")],
-        "grind": "#f6c9d6", "main": "#ef8fae", "speed": 0.75, "keep": 0.64, "window": 0.5,
-        "pen": {"radius": 12, "opacity": 0.7, "smoothTip": True, "smoothTipExponent": 2.0},
+        "grind": "#f6c9d6", "main": "#c2185b", "speed": 0.75, "keep": 0.64, "window": 0.5,
+        "pen": {"radius": 15, "opacity": 0.9, "smoothTip": True, "smoothTipExponent": 3.0},
     }
 
 
@@ -210,8 +212,8 @@ def sausage():
         "pieces": [piece("Knot", knot, "Sausage_Knot", "chips", "#a3502f"),
                    piece("Ketchup", ketchup, "Sausage_Ketchup", "splash", "#d8201c"),
                    piece("Mustard", mustard, "Sausage_Mustard", "splash", "#f2c12e")],
-        "grind": "#c9614a", "main": "#9c3b28", "speed": 0.85, "keep": 0.5, "window": 0.45,
-        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": True, "smoothTipExponent": 1.2},
+        "grind": "#c9614a", "main": "#f0a58c", "speed": 0.85, "keep": 0.5, "window": 0.45,
+        "pen": {"radius": 15, "opacity": 1.0, "smoothTip": True, "smoothTipExponent": 2.5},
     }
 
 
@@ -235,8 +237,8 @@ def pencil():
         "cut": "Pencil_Cut",
         "pieces": [piece("Point", tip, "Pencil_Lead", "dust", "#3b3f48"),
                    piece("Wood", cone, "Pencil_Wood", "chips", "#e7c08a")],
-        "grind": "#f3c623", "main": "#f0b90b", "speed": 1.0, "keep": 0.5, "window": 0.4,
-        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "grind": "#f3c623", "main": "#55595f", "speed": 1.0, "keep": 0.5, "window": 0.4,
+        "pen": {"radius": 14, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -260,8 +262,8 @@ def cheese():
         "pieces": [piece("Tip", tip, "Cheese_Side", "chips", "#ffd84a"),
                    piece("Grapes", grape, "Cheese_Grape", "splash", "#7a2f8f"),
                    piece("Olive", olive, "Cheese_Olive", "splash", "#7f9a2a")],
-        "grind": "#ffe27a", "main": "#f5c518", "speed": 0.8, "keep": 0.42, "window": 0.4,
-        "pen": {"radius": 16, "opacity": 0.85, "smoothTip": True, "smoothTipExponent": 1.0},
+        "grind": "#ffe27a", "main": "#e07b1a", "speed": 0.8, "keep": 0.42, "window": 0.4,
+        "pen": {"radius": 11, "opacity": 0.95, "smoothTip": True, "smoothTipExponent": 2.5},
     }
 
 
@@ -288,8 +290,8 @@ def gift():
         "cut": "Gift_Cut", "cut_line": "CutLineBlue",  # red stripes would vanish on the red paper
         "pieces": [piece("Tag", tag, ["Gift_Tag", "Gift_String"], "chips", "#fff6e0"),
                    piece("Bow", bow, "Gift_Bow", "sparks", "#ffd23f")],
-        "grind": "#e23b4e", "main": "#c81d3a", "speed": 0.7, "keep": 0.56, "window": 0.4,
-        "pen": {"radius": 14, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "grind": "#e23b4e", "main": "#f4e3c3", "speed": 0.7, "keep": 0.56, "window": 0.4,
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -323,8 +325,71 @@ def prepared(make):
 # other chart.
 SURFACE_GUTTER = 0.15
 # The stroke half width the painted textures' sizes aim at, in world units, and the sizes allowed.
-STROKE_RADIUS = 0.12
+STROKE_RADIUS = 0.18
 SURFACE_SIZES = (128, 256, 512)
+
+
+# The pen's detection camera. The level places the pen at the object's root (turned (0, 90, 0));
+# its camera looks along the game camera's view (the Main Camera of Scenes/Game.json, orthographic,
+# turned GAME_VIEW degrees) through the point PEN_TARGET away from the root, so the point it
+# sees is the one the player sees there: on the body's visible side just short of the grinder's
+# face, where the object meets the grinder (pen_view checks it for every level).
+GAME_VIEW = (26.0, -14.0, 0.0)
+PEN_TARGET = (0.95, -0.1, 0.0)
+PEN_CAMERA_DISTANCE = 10.0
+
+
+def view_direction(euler):
+    """The forward direction of a rotation by Euler angles (degrees; y, then x, as the engine)."""
+    x, y = math.radians(euler[0]), math.radians(euler[1])
+    return (math.sin(y) * math.cos(x), -math.sin(x), math.cos(y) * math.cos(x))
+
+
+def pen_camera_placement():
+    """The detection camera's local position and rotation under the pen (turned (0, 90, 0))."""
+    f = view_direction(GAME_VIEW)
+    w = tuple(t - PEN_CAMERA_DISTANCE * c for t, c in zip(PEN_TARGET, f))
+    # Undo the pen's turn of 90 degrees about y: local = Ry(-90) world.
+    local = (-w[2], w[1], w[0])
+    rotation = (GAME_VIEW[0], (GAME_VIEW[1] - 90.0) % 360.0, GAME_VIEW[2])
+    return local, rotation
+
+
+def _ray_triangle(o, d, a, b, c):
+    e1, e2 = ml.v_sub(b, a), ml.v_sub(c, a)
+    p = ml.v_cross(d, e2)
+    det = ml.v_dot(e1, p)
+    if abs(det) < 1e-12:
+        return None
+    s = ml.v_sub(o, a)
+    u = ml.v_dot(s, p) / det
+    q = ml.v_cross(s, e1)
+    v = ml.v_dot(d, q) / det
+    t = ml.v_dot(e2, q) / det
+    return t if u >= 0 and v >= 0 and u + v <= 1 and t > 0 else None
+
+
+def pen_view(d, t, samples=5):
+    """What the pen's camera sees over the winning push: for the body at the front's arrival at
+    the plane and on to the cut point, [(group, world point)] or None where it sees nothing."""
+    f = view_direction(GAME_VIEW)
+    target = tuple(r + p for r, p in zip(t["root"], PEN_TARGET))
+    origin = tuple(c - PEN_CAMERA_DISTANCE * v for c, v in zip(target, f))
+    lo, hi = d["body"].bounds()
+    first, last = SLICE_X - (t["root"][0] + hi[0]), SLICE_X - (t["root"][0] + t["cut"])
+    seen = []
+    for k in range(samples):
+        push = first + (last - first) * k / (samples - 1)
+        at = (t["root"][0] + push, t["root"][1], t["root"][2])
+        best = None
+        for g in d["paint"]:
+            for tri in d["body"].groups[g]:
+                a, b, c = (ml.v_add(d["body"].positions[i], at) for i in tri)
+                hit = _ray_triangle(origin, f, a, b, c)
+                if hit and (best is None or hit < best[0]):
+                    best = (hit, g)
+        seen.append(None if best is None else (best[1], ml.v_add(origin, ml.v_scale(f, best[0]))))
+    return seen
 
 
 def surface_texels(d, group):

@@ -193,6 +193,8 @@ def object_template(d, t):
             {"type": "Engine.Rigidbody"},
             {"type": "ObjectMovement", "fields": {"objectParts": parts, "objectCollider": {"ref": "object"},
                                                   "startSpeed": d["speed"]}},
+            # The painted slots only; the game saves nothing (no savePath).
+            {"type": "TintoraPaintable", "fields": {"materialIndexWhitelist": [order.index(g) for g in d["paint"]]}},
         ],
         "children": children,
     }
@@ -225,6 +227,7 @@ def main():
         if texture:
             doc["textures"] = {"_MainTex": "Levels/Textures/" + texture}
         write_json(path("Levels", "Materials", name + ".material"), doc)
+    views = []
     print("level  object           speed  start   target  zone    body at plane  wins when held (s)  centre  blood  all gone")
     for index, make in enumerate(levels.LEVELS):
         d = levels.prepared(make)
@@ -244,8 +247,32 @@ def main():
         print("%5d  %-15s  %5.2f  %6.4f  %6.4f  %6.4f  %5.2f s        %5.2f .. %5.2f        %5.2f   %5.2f  %5.2f" % (
             index, d["title"], d["speed"], t["full"], t["target"], t["zone"], t["first_cut"], t["win_from"],
             t["win_to"], t["hold"], t["blood"], t["gone"]))
-    write_json(path("Prefabs", "TintoraPen.json"), {"kind": "template", "object": {
-        "name": "TintoraPen", "components": [{"type": "TintoraPen", "fields": {"color": [0, 0, 0, 1]}}]}})
+        views.append((d, levels.pen_view(d, t)))
+    print("\nwhat the pen sees over the winning push (group and world point), and its strokes")
+    for d, seen in views:
+        where = " ".join("-" if s is None else "%s(%.2f %.2f %.2f)" % (s[0], *s[1]) for s in seen)
+        sizes = ", ".join("%s %d px (stroke radius %.3f)" % (g, levels.surface_texels(d, g),
+                                                             d["pen"]["radius"] * d["surfaces"][g].side / levels.surface_texels(d, g))
+                          for g in d["paint"])
+        print("  %-8s %s\n           %s" % (d["id"], where, sizes))
+    write_json(path("Prefabs", "TintoraPen.json"), pen_template())
+
+
+def pen_template():
+    """The pen and its detection camera (levels.pen_camera_placement): orthographic and narrow,
+    since only its centre pixel counts and its frustum picks the surfaces that switch into
+    texture-space mode; disabled and inactive, as the pen wants it between its renders; cleared
+    to transparent black, which the position texel reads as no hit."""
+    position, rotation = levels.pen_camera_placement()
+    camera = {"orthographic": True, "orthographicSize": 0.1, "nearClipPlane": 1.0,
+              "farClipPlane": 2 * levels.PEN_CAMERA_DISTANCE, "clearFlags": "SolidColor",
+              "backgroundColor": [0, 0, 0, 0]}
+    return {"kind": "template", "object": {
+        "name": "TintoraPen", "components": [
+            {"type": "TintoraPen", "fields": {"color": [0, 0, 0, 1], "uvcam": {"ref": "penCamera"}}}],
+        "children": [{"name": "Pen Camera", "id": "penCamera", "active": False, "position": r4(position),
+                      "rotation": r4(rotation),
+                      "components": [{"type": "Engine.Camera", "enabled": False, "fields": camera}]}]}}
 
 
 if __name__ == "__main__":
