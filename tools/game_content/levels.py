@@ -86,7 +86,7 @@ def bread():
                    piece("Jam", jam, "Bread_Jam", "splash", "#c8162c"),
                    piece("Seeds", seeds, "Bread_Seeds", "chips", "#efe1b8")],
         "grind": "#d99a4e", "main": "#f3e2b8", "speed": 0.75, "keep": 0.56, "window": 0.6,
-        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": True, "smoothTipExponent": 3.0},
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -107,7 +107,7 @@ def carrot():
         "pieces": [piece("TipBig", tip_a, "Carrot_Skin", "chips", "#ff8a1e"),
                    piece("TipSmall", tip_b, "Carrot_Tip", "chips", "#ffb347")],
         "grind": "#ff7a12", "main": "#ffc46b", "speed": 0.7, "keep": 0.52, "window": 0.55,
-        "pen": {"radius": 16, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -137,7 +137,7 @@ def log():
                    piece("BrownMushroom", cap2, ["Log_MushroomCap2", "Log_MushroomStem"], "chips", "#c98b4a"),
                    piece("Moss", moss, "Log_Moss", "dust", "#5fae3c")],
         "grind": "#8a5a33", "main": "#d9b37a", "speed": 0.9, "keep": 0.6, "window": 0.5,
-        "pen": {"radius": 12, "opacity": 0.95, "smoothTip": True, "smoothTipExponent": 2.5},
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -172,7 +172,7 @@ def cake():
                    piece("Candle", candle, ["Cake_Wax", "Cake_Flame"], "sparks", "#5aa9ff"),
                    piece("Cream", cream, "Cake_Cream", "splash", "#fff4f0")],
         "grind": "#f6c9d6", "main": "#c2185b", "speed": 0.75, "keep": 0.64, "window": 0.5,
-        "pen": {"radius": 15, "opacity": 0.9, "smoothTip": True, "smoothTipExponent": 3.0},
+        "pen": {"radius": 6, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -213,7 +213,7 @@ def sausage():
                    piece("Ketchup", ketchup, "Sausage_Ketchup", "splash", "#d8201c"),
                    piece("Mustard", mustard, "Sausage_Mustard", "splash", "#f2c12e")],
         "grind": "#c9614a", "main": "#f0a58c", "speed": 0.85, "keep": 0.5, "window": 0.45,
-        "pen": {"radius": 15, "opacity": 1.0, "smoothTip": True, "smoothTipExponent": 2.5},
+        "pen": {"radius": 11, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -238,7 +238,7 @@ def pencil():
         "pieces": [piece("Point", tip, "Pencil_Lead", "dust", "#3b3f48"),
                    piece("Wood", cone, "Pencil_Wood", "chips", "#e7c08a")],
         "grind": "#f3c623", "main": "#55595f", "speed": 1.0, "keep": 0.5, "window": 0.4,
-        "pen": {"radius": 14, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -263,7 +263,7 @@ def cheese():
                    piece("Grapes", grape, "Cheese_Grape", "splash", "#7a2f8f"),
                    piece("Olive", olive, "Cheese_Olive", "splash", "#7f9a2a")],
         "grind": "#ffe27a", "main": "#e07b1a", "speed": 0.8, "keep": 0.42, "window": 0.4,
-        "pen": {"radius": 11, "opacity": 0.95, "smoothTip": True, "smoothTipExponent": 2.5},
+        "pen": {"radius": 8, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -291,7 +291,7 @@ def gift():
         "pieces": [piece("Tag", tag, ["Gift_Tag", "Gift_String"], "chips", "#fff6e0"),
                    piece("Bow", bow, "Gift_Bow", "sparks", "#ffd23f")],
         "grind": "#e23b4e", "main": "#f4e3c3", "speed": 0.7, "keep": 0.56, "window": 0.4,
-        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -324,9 +324,13 @@ def prepared(make):
 # units), more than a stroke's half width, so that a stroke that runs over an edge lands on no
 # other chart.
 SURFACE_GUTTER = 0.15
-# The stroke half width the painted textures' sizes aim at, in world units, and the sizes allowed.
+# The stroke half width the painted textures' sizes aim at, in world units, and the sizes allowed:
+# every pen command redraws the whole texture, which on the software renderer costs about 2 ms a
+# frame at 256 x 256 and a third of that at 128 x 128, so 192 is the largest that keeps the pen
+# within its budget (bench_game's BM_PenDownFrame). For the same reason the pens are hard-tipped
+# and opaque: a soft or partly transparent stroke redraws its history image as well.
 STROKE_RADIUS = 0.18
-SURFACE_SIZES = (128, 256, 512)
+SURFACE_SIZES = (128, 192)
 
 
 # The pen's detection camera. The level places the pen at the object's root (turned (0, 90, 0));

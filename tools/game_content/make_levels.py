@@ -193,12 +193,22 @@ def object_template(d, t):
             {"type": "Engine.Rigidbody"},
             {"type": "ObjectMovement", "fields": {"objectParts": parts, "objectCollider": {"ref": "object"},
                                                   "startSpeed": d["speed"]}},
-            # The painted slots only; the game saves nothing (no savePath).
-            {"type": "TintoraPaintable", "fields": {"materialIndexWhitelist": [order.index(g) for g in d["paint"]]}},
+            # The painted slots only; the game saves nothing (no savePath). Strokes join only
+            # within a chart: a frame moves the pen a texel or two, a jump over a gutter is a new
+            # stroke, not a line drawn across the layout.
+            {"type": "TintoraPaintable", "fields": {"materialIndexWhitelist": [order.index(g) for g in d["paint"]],
+                                                   "maxDistance": max_distance(d)}},
         ],
         "children": children,
     }
     return {"kind": "template", "object": root}
+
+
+def max_distance(d):
+    """The longest stroke segment that still joins, in texels: shorter than a gutter between the
+    charts of every painted group."""
+    return round(min(0.8 * levels.SURFACE_GUTTER * levels.surface_texels(d, g) / d["surfaces"][g].side
+                     for g in d["paint"]), 1)
 
 
 def level_asset(index, d, t):
