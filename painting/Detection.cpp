@@ -11,6 +11,12 @@ std::shared_ptr<Engine::RenderTexture> NewPositionTexture() {
                                                Engine::RenderTextureReadWrite::Linear, 1);
 }
 
+void ReleasePosition(const std::shared_ptr<Engine::RenderTexture>& position) {
+    if (!position) return;
+    position->DiscardContents();
+    Engine::RenderTexture::ReleaseTemporary(position);
+}
+
 std::shared_ptr<Engine::RenderTexture> RenderPosition(Engine::Camera& camera, const std::shared_ptr<Engine::Shader>& detect,
                                                       const std::shared_ptr<Engine::RenderTexture>& penLast,
                                                       bool dontSwitch, bool invisibleAlpha) {

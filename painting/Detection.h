@@ -13,8 +13,9 @@ class Shader;
 
 namespace Painting {
 
-// A new position texture from the pool (the caller releases it).
+// A new position texture from the pool; ReleasePosition hands it back, contents discarded.
 std::shared_ptr<Engine::RenderTexture> NewPositionTexture();
+void ReleasePosition(const std::shared_ptr<Engine::RenderTexture>& position);
 
 // Sets the detection globals ("_TTRPenLast", "_TTRDontSwitch", "_TTRInvisibleAlpha"), renders
 // `camera` once with `detect` for every object into a new position texture and returns it. The

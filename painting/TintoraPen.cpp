@@ -46,7 +46,7 @@ void TintoraPen::OnDestroy() { releaseLastPenTex(); }
 
 void TintoraPen::releaseLastPenTex() {
     if (!lastPenTex) return;
-    Engine::RenderTexture::ReleaseTemporary(lastPenTex);
+    Painting::ReleasePosition(lastPenTex);
     lastPenTex.reset();
 }
 

@@ -47,7 +47,7 @@ void TintoraStamp::stampUpdate() {
         TintoraPaintable::setGlobalUVMode(false, &planes);
         TintoraPaintable::globalStampAt(position, stampTexture, stampPixelSize, stampAngle * 0.017453292f,
                                         stampOpacity, enableTint, tintColor, tintStrength);
-        Engine::RenderTexture::ReleaseTemporary(position);
+        Painting::ReleasePosition(position);
     }
     if (!_cameraCarriesStamp) cameraObject.SetActive(false);
 }

@@ -66,6 +66,15 @@ TEST_F(RenderShaderTest, AStrokeCoversTheTipsDiscAndNothingElse) {
     EXPECT_GT(painted, 55);
 }
 
+TEST_F(RenderShaderTest, OnAWideImageTheTipIsRoundInTexels) {
+    tp = std::make_unique<Processor>(TexturedMaterial(Solid(64, 16, kWhite)), nullptr, false);
+    tp->draw(0, AtTexel(40.5f, 8.5f, 64, 16, tp->getID()), kRed, 48, false, false, 1, 3.5f, 1, 0, false, false, 0);
+    auto image = Image();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(image->GetPixel(x, y), std::hypot(x - 40.0f, y - 8.0f) < 3.5f ? kRed : kWhite) << x << ", " << y;
+}
+
 struct JoinCase {
     const char* name;
     float maxDist;    // texels

@@ -29,8 +29,20 @@
 // decayed history and s, green 0 (unused). A history fades out linearly over "_HistoryTime"
 // seconds; "_HistoryDecay" seconds have passed since it was written.
 //
-// Everything that is the same for every texel (the positions, the join, the stamp's rotation) is
-// worked out once per vertex; a texel samples only what its command needs.
+// Cost. A software rasteriser runs every instruction of a fragment program for every texel, taken
+// branches or not, so the work is split into passes that each cover only the texels they can
+// change; a pass that has nothing to do collapses its quad to nothing in its vertex stage:
+//   Copy           the whole image, unchanged           image commands without a fade
+//   HistoryCopy    the whole history, decayed           history commands
+//   Paint          fade, stroke and stamp: the whole    image commands that fade, stroke or stamp
+//                  image with a fade, else the box
+//                  around the stroke and the stamp
+//   HistoryStroke  the stroke into the history, in the  history commands with a stroke
+//                  box around the stroke
+// Texels are fetched without filtering, so a command reads exactly what the image holds; only the
+// stamp image is sampled (scaled, turned). What is the same for every texel (positions, the join,
+// the stamp's frame) is worked out per vertex; what is affine in the texel's position (its place
+// along and across the segment, its place in the stamp) is interpolated.
 @shader Tintora/Render
 @property _MainTex texture white
 @property _OrigTex texture white
@@ -57,77 +69,180 @@
 @property _HistoryTime float 0.000001
 @property _HistoryDecay float 0
 @common
+uniform sampler2D _MainTex;
+uniform sampler2D _HistTex;
 uniform vec4 _MainTex_TexelSize;
-uniform float _PenThickness;
-uniform float _Opacity;
-uniform float _EraserStrength;
-uniform float _HistoryWrite;
-uniform float _StampAlpha;
-@pass
-@cull off
-@ztest always
-@zwrite off
-@vertex
+uniform vec4 _HistTex_TexelSize;
 uniform sampler2D _CoordTexA;
 uniform sampler2D _CoordTexB;
 uniform float _SurfaceID;
 uniform float _MaxDist;
+uniform float _PenThickness;
+uniform float _SmoothTip;
+uniform float _SmoothExp;
+uniform float _Opacity;
+uniform float _EraserStrength;
 uniform vec4 _StampSize;
 uniform float _StampAngle;
+uniform float _StampAlpha;
+uniform float _Fade;
+uniform float _HistoryWrite;
 uniform float _HistoryTime;
 uniform float _HistoryDecay;
-out vec2 uv;
-flat out vec4 segment;   // start and end of the stroke's segment, in widths
-flat out vec4 flags;     // stroke, joined, stamp, what is left of the history
-flat out vec4 stampFrame; // cos, sin of the angle; 1 / stamp width, 1 / stamp height
+
+// ---- vertex side: what the command does, the same for every texel ----
+struct Command {
+    vec2 toWidths;  // texture coordinates -> widths
+    vec2 start;     // the segment, in widths
+    vec2 end;
+    bool stroke;    // the pen paints or erases here
+    bool stamp;     // a stamp lands here
+    bool history;   // this blit writes the stroke history
+    bool fade;
+};
 
 bool NamesThisImage(vec4 position) { return position.a > 0.5 && abs(position.b - _SurfaceID) < 0.5; }
 
-void main() {
-    uv = inTexCoord;
-    gl_Position = _MatrixMVP * vec4(inPosition, 1.0);
-    vec2 toWidths = vec2(1.0, _MainTex_TexelSize.w / _MainTex_TexelSize.z);
+Command ReadCommand() {
+    Command c;
+    c.toWidths = vec2(1.0, _MainTex_TexelSize.w / _MainTex_TexelSize.z);
     vec4 a = texelFetch(_CoordTexA, ivec2(0, 0), 0);
     vec4 b = texelFetch(_CoordTexB, ivec2(0, 0), 0);
-    vec2 pa = a.rg * toWidths;
-    vec2 pb = b.rg * toWidths;
+    vec2 pa = a.rg * c.toWidths;
+    vec2 pb = b.rg * c.toWidths;
     bool hit = NamesThisImage(b);
     bool joined = hit && NamesThisImage(a) && distance(pa, pb) <= _MaxDist;
-    segment = vec4(joined ? pa : pb, pb);
-    bool stroke = hit && _PenThickness > 0.0 && (_Opacity > 0.0 || _EraserStrength > 0.0);
-    bool stamp = hit && _HistoryWrite < 0.5 && _StampAlpha > 0.0 && _StampSize.x > 0.0 && _StampSize.y > 0.0;
-    float history = clamp(1.0 - _HistoryDecay / max(_HistoryTime, 1e-6), 0.0, 1.0);
-    flags = vec4(stroke ? 1.0 : 0.0, joined ? 1.0 : 0.0, stamp ? 1.0 : 0.0, history);
-    stampFrame = vec4(cos(_StampAngle), sin(_StampAngle), stamp ? 1.0 / _StampSize.xy : vec2(0.0));
+    c.start = joined ? pa : pb;
+    c.end = pb;
+    c.history = _HistoryWrite > 0.5;
+    c.stroke = hit && _PenThickness > 0.0 && (_Opacity > 0.0 || _EraserStrength > 0.0);
+    c.stamp = hit && !c.history && _StampAlpha > 0.0 && _StampSize.x > 0.0 && _StampSize.y > 0.0;
+    c.fade = !c.history && _Fade > 0.0;
+    return c;
+}
+
+// Half the stamp's box along each axis, turned by its angle, in widths.
+vec2 StampReach() {
+    float c = abs(cos(_StampAngle)), s = abs(sin(_StampAngle));
+    return 0.5 * vec2(c * _StampSize.x + s * _StampSize.y, s * _StampSize.x + c * _StampSize.y);
+}
+
+// The quad of a pass spans [lo, hi] (texture coordinates) when it has work, else nothing; the
+// corner's texture coordinates, and its clip-space position in `position`.
+vec2 PlaceQuad(vec2 corner, bool needed, vec2 lo, vec2 hi, out vec4 position) {
+    vec2 at = mix(lo, hi, corner);
+    position = needed ? vec4(at * 2.0 - 1.0, 0.0, 1.0) : vec4(-2.0, -2.0, 0.0, 1.0);
+    return at;
+}
+
+// The box around the stroke's capsule (and the stamp), with a texel to spare, in texture coordinates.
+void ChangedBox(Command c, bool withStamp, out vec2 lo, out vec2 hi) {
+    vec2 spare = 2.0 * _MainTex_TexelSize.xx;
+    lo = vec2(2.0);
+    hi = vec2(-2.0);
+    if (c.stroke) {
+        lo = min(c.start, c.end) - _PenThickness - spare;
+        hi = max(c.start, c.end) + _PenThickness + spare;
+    }
+    if (withStamp && c.stamp) {
+        lo = min(lo, c.end - StampReach() - spare);
+        hi = max(hi, c.end + StampReach() + spare);
+    }
+    lo = clamp(lo / c.toWidths, 0.0, 1.0);
+    hi = clamp(hi / c.toWidths, 0.0, 1.0);
+}
+
+// ---- fragment side ----
+ivec2 TexelOf(vec2 uv, vec4 texelSize) { return ivec2(uv * texelSize.zw); }
+
+// The tip's strength at a texel `along` and `across` the segment of length `len`: 1 within the
+// radius, falling off toward it for a soft tip, 0 beyond.
+float TipStrength(vec2 stroke, float len, float radius2) {
+    float beyondEnd = stroke.x - clamp(stroke.x, 0.0, len);
+    float d2 = beyondEnd * beyondEnd + stroke.y * stroke.y;
+    if (d2 > radius2) return 0.0;
+    if (_SmoothTip < 0.5) return 1.0;
+    return 1.0 - pow(clamp(d2 / max(radius2, 1e-12), 0.0, 1.0), 0.5 * max(_SmoothExp, 1e-3));
+}
+
+// The history's remaining share after "_HistoryDecay" of "_HistoryTime" seconds.
+float HistoryLeft() { return clamp(1.0 - _HistoryDecay / max(_HistoryTime, 1e-6), 0.0, 1.0); }
+
+// The stroke's place for a texel at p (widths): along and across the segment.
+vec2 StrokeFrame(vec2 p, vec2 start, vec2 end, out float len) {
+    len = distance(start, end);
+    vec2 dir = len > 0.0 ? (end - start) / len : vec2(1.0, 0.0);
+    return vec2(dot(p - start, dir), dot(p - start, vec2(-dir.y, dir.x)));
+}
+
+@pass Copy
+@cull off
+@ztest always
+@zwrite off
+@vertex
+out vec2 uv;
+void main() {
+    Command c = ReadCommand();
+    uv = PlaceQuad(inTexCoord, !c.history && !c.fade, vec2(0.0), vec2(1.0), gl_Position);
 }
 @fragment
-uniform sampler2D _MainTex;
+in vec2 uv;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(_MainTex, TexelOf(uv, _MainTex_TexelSize), 0); }
+
+@pass HistoryCopy
+@cull off
+@ztest always
+@zwrite off
+@vertex
+out vec2 uv;
+flat out float left;
+void main() {
+    Command c = ReadCommand();
+    uv = PlaceQuad(inTexCoord, c.history, vec2(0.0), vec2(1.0), gl_Position);
+    left = HistoryLeft();
+}
+@fragment
+in vec2 uv;
+flat in float left;
+out vec4 fragColor;
+void main() { fragColor = vec4(texelFetch(_HistTex, TexelOf(uv, _HistTex_TexelSize), 0).r * left, 0.0, 0.0, 1.0); }
+
+@pass Paint
+@cull off
+@ztest always
+@zwrite off
+@vertex
+out vec2 uv;
+out vec2 stroke;   // along and across the segment, in widths
+out vec2 stampUV;  // the place in the stamp image (outside [0, 1] off the stamp)
+flat out vec4 tip; // segment length, squared radius (-1 without a stroke), history left
+void main() {
+    Command c = ReadCommand();
+    vec2 lo = vec2(0.0), hi = vec2(1.0);
+    if (!c.fade) ChangedBox(c, true, lo, hi);
+    uv = PlaceQuad(inTexCoord, !c.history && (c.fade || c.stroke || c.stamp), lo, hi, gl_Position);
+    vec2 p = uv * c.toWidths;
+    float len;
+    stroke = StrokeFrame(p, c.start, c.end, len);
+    tip = vec4(len, c.stroke ? _PenThickness * _PenThickness : -1.0, HistoryLeft(), 0.0);
+    vec2 d = p - c.end;
+    float cs = cos(_StampAngle), sn = sin(_StampAngle);
+    stampUV = c.stamp ? vec2(cs * d.x + sn * d.y, cs * d.y - sn * d.x) / _StampSize.xy + 0.5 : vec2(-1.0);
+}
+@fragment
 uniform sampler2D _OrigTex;
-uniform sampler2D _HistTex;
 uniform sampler2D _StampTex;
-uniform float _Fade;
+uniform vec4 _OrigTex_TexelSize;
 uniform float _PreserveAlpha;
-uniform float _SmoothTip;
-uniform float _SmoothExp;
 uniform vec4 _PenColor;
 uniform vec4 _StampTint;
 uniform vec4 _StampTintFactor;
 in vec2 uv;
-flat in vec4 segment;
-flat in vec4 flags;
-flat in vec4 stampFrame;
+in vec2 stroke;
+in vec2 stampUV;
+flat in vec4 tip;
 out vec4 fragColor;
-
-// The tip's strength at p (in widths) along the segment.
-float TipStrength(vec2 p) {
-    vec2 ab = segment.zw - segment.xy;
-    float length2 = dot(ab, ab);
-    float t = length2 > 0.0 ? clamp(dot(p - segment.xy, ab) / length2, 0.0, 1.0) : 0.0;
-    float d = distance(p, segment.xy + ab * t);
-    if (d > _PenThickness) return 0.0;
-    if (_SmoothTip < 0.5) return 1.0;
-    return 1.0 - pow(d / _PenThickness, max(_SmoothExp, 1e-3));
-}
 
 // How far to move a texel that already has `laid` of the stroke's coverage so that it ends with
 // `wanted` (both of the same total, 0 to 1).
@@ -138,34 +253,45 @@ float Beyond(float laid, float wanted) {
 }
 
 void main() {
-    vec2 p = uv * vec2(1.0, _MainTex_TexelSize.w / _MainTex_TexelSize.z);
-    float s = flags.x > 0.5 ? TipStrength(p) : 0.0;
-    if (_HistoryWrite > 0.5) {
-        float laid = textureLod(_HistTex, uv, 0.0).r * flags.w;
-        fragColor = vec4(max(laid, s), 0.0, 0.0, 1.0);
-        return;
-    }
-    vec4 color = textureLod(_MainTex, uv, 0.0);
-    bool erasing = s > 0.0 && _EraserStrength > 0.0;
-    vec4 original = _Fade > 0.0 || erasing ? textureLod(_OrigTex, uv, 0.0) : vec4(0.0);
-    if (_Fade > 0.0) color = mix(color, original, min(_Fade, 1.0));
-    if (s > 0.0) {
-        float laid = textureLod(_HistTex, uv, 0.0).r * flags.w;
-        vec4 painted = mix(color, _PenColor, Beyond(laid * _Opacity, s * _Opacity));
-        if (_PreserveAlpha > 0.5) painted.a = color.a;
-        color = erasing ? mix(painted, original, Beyond(laid * _EraserStrength, s * _EraserStrength)) : painted;
-    }
-    if (flags.z > 0.5) {
-        vec2 d = p - segment.zw;
-        vec2 local = vec2(stampFrame.x * d.x + stampFrame.y * d.y, stampFrame.x * d.y - stampFrame.y * d.x);
-        vec2 st = local * stampFrame.zw + 0.5;
-        if (st.x >= 0.0 && st.x <= 1.0 && st.y >= 0.0 && st.y <= 1.0) {
-            vec4 stamp = textureLod(_StampTex, st, 0.0);
-            vec4 tinted = mix(stamp, _StampTint, _StampTintFactor);
-            float cover = clamp(stamp.a * _StampAlpha, 0.0, 1.0);
-            float alpha = _PreserveAlpha > 0.5 ? color.a : mix(color.a, tinted.a, cover);
-            color = vec4(mix(color.rgb, tinted.rgb, cover), alpha);
-        }
-    }
-    fragColor = color;
+    float s = TipStrength(stroke, tip.x, tip.y);
+    float laid = texelFetch(_HistTex, TexelOf(uv, _HistTex_TexelSize), 0).r * tip.z;
+    vec4 image = texelFetch(_MainTex, TexelOf(uv, _MainTex_TexelSize), 0);
+    vec4 original = texelFetch(_OrigTex, TexelOf(uv, _OrigTex_TexelSize), 0);
+    vec4 color = mix(image, original, clamp(_Fade, 0.0, 1.0));
+    vec4 painted = mix(color, _PenColor, Beyond(laid * _Opacity, s * _Opacity));
+    painted.a = _PreserveAlpha > 0.5 ? color.a : painted.a;
+    color = mix(painted, original, Beyond(laid * _EraserStrength, s * _EraserStrength));
+    bool onStamp = stampUV.x >= 0.0 && stampUV.y >= 0.0 && stampUV.x <= 1.0 && stampUV.y <= 1.0;
+    vec4 stamp = textureLod(_StampTex, clamp(stampUV, 0.0, 1.0), 0.0);
+    vec4 tinted = mix(stamp, _StampTint, _StampTintFactor);
+    float cover = onStamp ? clamp(stamp.a * _StampAlpha, 0.0, 1.0) : 0.0;
+    float alpha = _PreserveAlpha > 0.5 ? color.a : mix(color.a, tinted.a, cover);
+    fragColor = vec4(mix(color.rgb, tinted.rgb, cover), alpha);
+}
+
+@pass HistoryStroke
+@cull off
+@ztest always
+@zwrite off
+@vertex
+out vec2 uv;
+out vec2 stroke;
+flat out vec4 tip;
+void main() {
+    Command c = ReadCommand();
+    vec2 lo, hi;
+    ChangedBox(c, false, lo, hi);
+    uv = PlaceQuad(inTexCoord, c.history && c.stroke, lo, hi, gl_Position);
+    float len;
+    stroke = StrokeFrame(uv * c.toWidths, c.start, c.end, len);
+    tip = vec4(len, _PenThickness * _PenThickness, HistoryLeft(), 0.0);
+}
+@fragment
+in vec2 uv;
+in vec2 stroke;
+flat in vec4 tip;
+out vec4 fragColor;
+void main() {
+    float laid = texelFetch(_HistTex, TexelOf(uv, _HistTex_TexelSize), 0).r * tip.z;
+    fragColor = vec4(max(laid, TipStrength(stroke, tip.x, tip.y)), 0.0, 0.0, 1.0);
 }

@@ -2,7 +2,9 @@
 #include "platform/base/Log.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Shader.h"
 #include "tests/platform/render/GlHarness.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,38 @@ protected:
         GlTest::TearDown();
     }
 };
+
+TEST_F(RenderTextureTest, FourFloatTexturesReadExactlyThroughSamplersAndFetches) {
+    // Position texels carry ids and coordinates beyond [0, 1]; a texture asked to filter still
+    // reads exactly (its sampler never filters four floats, which not every GLES 3.0 device can).
+    auto source = RenderTexture::GetTemporary(1, 1, 16, RenderTextureFormat::RGBAFloat, RenderTextureReadWrite::Linear);
+    ASSERT_EQ(source->Filter(), FilterMode::Bilinear);
+    const Color value(0.25f, 7.0f, -3.0f, 1.0f);
+    ClearAndRead(source, value);
+    auto shader = Shader::Parse("Test/ReadFloats", R"(@pass
+@cull off
+@ztest always
+@vertex
+void main() { gl_Position = vec4(inPosition, 1.0); }
+@fragment
+uniform sampler2D _P;
+uniform float _Fetch;
+out vec4 c;
+void main() { c = _Fetch > 0.5 ? texelFetch(_P, ivec2(0), 0) : texture(_P, vec2(0.5)); }
+)", "float reads");
+    Material read(shader);
+    read.SetTexture("_P", source);
+    auto out = RenderTexture::GetTemporary(1, 1, 0, RenderTextureFormat::RGBAFloat, RenderTextureReadWrite::Linear);
+    for (float fetch : {0.0f, 1.0f}) {
+        read.SetFloat("_Fetch", fetch);
+        Graphics::Blit(nullptr, out, read);
+        Texture2D texel(1, 1, PixelFormat::RGBA32F, false);
+        texel.ReadPixels({0, 0, 1, 1}, 0, 0);
+        EXPECT_TRUE(texel.GetPixel(0, 0).Equals(value)) << (fetch > 0 ? "texelFetch" : "texture");
+    }
+    RenderTexture::ReleaseTemporary(source);
+    RenderTexture::ReleaseTemporary(out);
+}
 
 TEST_F(RenderTextureTest, HalfFloatTargetsKeepTwoChannelsAtHalfPrecision) {
     auto rt = RenderTexture::GetTemporary(1, 1, 0, RenderTextureFormat::RGHalf, RenderTextureReadWrite::Linear);
