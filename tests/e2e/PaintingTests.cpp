@@ -85,7 +85,8 @@ int LevelCount() {
 
 View Look(const ObjectMovement& object) { return {ReadScreen(), ScreenBox(*object.GetComponent<Engine::Renderer>())}; }
 
-// The bot plays every level once; each level is seen 5 frames after it starts and 20 after its win.
+// The bot plays every level once; each level is seen 5 frames after it starts and in the frame of its
+// win, before the outcome window slides in over the object.
 std::map<int, LevelView> PlayEveryLevel(bool paint, const std::filesystem::path& dataDir) {
     std::filesystem::remove_all(dataDir);
     App::Options options;
@@ -114,7 +115,7 @@ std::map<int, LevelView> PlayEveryLevel(bool paint, const std::filesystem::path&
         int level = controllers.front()->CurrentLevelIndex();
         auto panel = controllers.front()->touchPanel;
         if (++sinceStart[level] == 5) views[level].start = Look(*panel->CurrentObject());
-        if (panel->IsWin() && ++sinceWin[level] == 20) views[level].won = Look(*panel->CurrentObject());
+        if (panel->IsWin() && ++sinceWin[level] == 1) views[level].won = Look(*panel->CurrentObject());
     }
     game.GetRuntime().Shutdown();
     std::filesystem::remove_all(dataDir);
