@@ -6,6 +6,9 @@
 //   BM_PenDownFrame/paint:1 and /paint:0  the drawn frames of the bot's play in which the level's pen is
 //                   down (the object pressed against the grinder), with painting on and with
 //                   painting off (--no-paint); the program ends with the two compared
+//   BM_PenDownInterleaved  the same frames of one run, the pen switched off in every other one:
+//                   both halves see the same load on the machine, so on a shared machine this is
+//                   the figure to quote (its counters: on_/off_ p50 and p99, and the ratios)
 //   BM_CutOfTheLevelObject  one cut of a level's object at the slicer plane
 // The frame benchmarks report p50_ms, p99_ms, max_ms (level loads included), levels (levels
 // started during the run) and rss_mb (resident memory, VmRSS, at the end); rss_first_level_mb is
@@ -208,6 +211,48 @@ void BM_PenDownFrame(benchmark::State& state) {
     state.counters["p99_ms"] = figures.p99;
 }
 BENCHMARK(BM_PenDownFrame)->ArgName("paint")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PenDownInterleaved(benchmark::State& state) {
+    const long frames = EnvNumber("GRINDER_BENCH_FRAMES", 2000);
+    auto game = MakeGame(true);
+    Engine::Device* device = Engine::Device::Current();
+    if (!device) {
+        state.SkipWithError("no render device");
+        return;
+    }
+    game->Frame();
+    device->Finish();
+    std::vector<double> on, off;
+    long played = 0;
+    for (auto _ : state) {
+        for (; played < frames; ++played) {
+            auto controller = Controller(*game);
+            auto object = controller && controller->touchPanel ? controller->touchPanel->CurrentObject() : nullptr;
+            std::shared_ptr<TintoraPen> pen = object ? object->Pen() : nullptr;
+            bool before = pen && pen->penDown;
+            // Every other pen-down frame without the pen: it neither renders nor paints then.
+            bool skip = before && (on.size() + off.size()) % 2 == 1;
+            if (skip) pen->SetEnabled(false);
+            auto start = std::chrono::steady_clock::now();
+            game->Frame();
+            device->Finish();
+            double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (skip && Engine::Exists(pen)) pen->SetEnabled(true);
+            if (before && PenDown(*game)) (skip ? off : on).push_back(took);
+        }
+    }
+    std::sort(on.begin(), on.end());
+    std::sort(off.begin(), off.end());
+    double on50 = Percentile(on, 50), on99 = Percentile(on, 99), off50 = Percentile(off, 50), off99 = Percentile(off, 99);
+    state.counters["on_p50_ms"] = on50;
+    state.counters["on_p99_ms"] = on99;
+    state.counters["off_p50_ms"] = off50;
+    state.counters["off_p99_ms"] = off99;
+    state.counters["p50_ratio"] = off50 > 0.0 ? on50 / off50 : 0.0;
+    state.counters["p99_ratio"] = off99 > 0.0 ? on99 / off99 : 0.0;
+    state.counters["pen_down_frames"] = static_cast<double>(on.size() + off.size());
+}
+BENCHMARK(BM_PenDownInterleaved)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_CutOfTheLevelObject(benchmark::State& state) {
     auto game = MakeGame(false);
