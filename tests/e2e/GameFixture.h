@@ -107,7 +107,6 @@ protected:
     Engine::LogCapture logs;
     static inline int counter = 0;
 
-private:
     static std::filesystem::path TempPath(const std::string& prefix) {
         return std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     }
@@ -115,6 +114,7 @@ private:
         Engine::Resources::ClearCache();
         Engine::RenderResources::ClearCache();
     }
+    // Starts the game on the current data folder (which a test may have prepared).
     void Launch(std::optional<int> level) {
         App::Options options;
         options.headless = true;
