@@ -1,6 +1,7 @@
 #include "app/SaveDump.h"
 
 #include "core/save/BinarySerializer.h"
+#include "gameplay/GameProgress.h"
 #include "platform/io/Files.h"
 #include "platform/io/nrbf/Reader.h"
 
@@ -176,6 +177,7 @@ private:
 }  // namespace
 
 int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
+    RegisterGameCurrency();  // the game's own save file reads as a save graph
     auto bytes = Engine::Files::ReadBytes(file);
     if (!bytes) {
         err << file << ": cannot read the file\n";

@@ -1,5 +1,6 @@
 #include "gameplay/GameController.h"
 
+#include "gameplay/GameProgress.h"
 #include "platform/base/Log.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
@@ -61,7 +62,11 @@ bool GameController::CheckWiring() {
 void GameController::OnWake() {
     bool wired = CheckWiring();
     if (nextButton) Keep(nextButton->OnClick.Connect([this] { NextButtonAction(); }));
+    if (retryButton) Keep(retryButton->OnClick.Connect([this] { RetryButtonAction(); }));
     _currentLevelIndex = Engine::Preferences::GetInt(kCurrentLevelKey, 0);
+    // Loaded at the first scene; a save file it could not read is said once, on that scene.
+    std::string saveProblem = GameProgress::Of(Engine::Runtime::Current()).TakeLoadProblem();
+    if (!saveProblem.empty()) _problems.push_back(saveProblem);
     if (wired) {
         _levels = LevelSequence::Scan();
         if (_levels.Empty()) {
@@ -179,6 +184,18 @@ void GameController::OnFirstFrame() {
     Engine::GameAnalyticsSdk::NewDesignEvent("level_start", static_cast<float>(_currentLevel->LevelId()));
 }
 
+void GameController::OnUpdate() {
+    if (_outcomeRecorded || !_currentLevel || !touchPanel || touchPanel->GetOutcome() == Outcome::Undecided) return;
+    _outcomeRecorded = true;
+    if (!touchPanel->IsWin()) return;
+    auto object = touchPanel->CurrentObject();
+    float remaining = Engine::Exists(object) ? object->CurrentSize() : 0.0f;
+    float target = touchPanel->TargetSize(), zone = touchPanel->Zone();
+    _stars = CutStars(target, remaining, zone);
+    _coinsPaid = GameProgress::Of(Engine::Runtime::Current()).RecordWin(_currentLevelIndex, _stars, CutAccuracy(target, remaining, zone));
+    Engine::Log::Info("level {}: {} stars, {} coins", _currentLevelIndex + 1, _stars, _coinsPaid);
+}
+
 void GameController::ParticlePlay(const Engine::Vector3& position) {
     if (!_currentLevel) return;
     for (const auto& ps : _currentLevel->Ps()) particleManager->InstantiateFirePS(ps, position);
@@ -197,6 +214,16 @@ void GameController::NextButtonAction() {
         Engine::Preferences::SetInt(kCurrentLevelKey, _currentLevelIndex);
         Engine::Preferences::Save();  // the stored level survives a crash of the next level
         Engine::GameAnalyticsSdk::NewDesignEvent("level_end", static_cast<float>(_currentLevel->LevelId()));
+    }
+    _nextRequested = true;
+    Engine::Runtime::Current().LoadScene(Engine::Runtime::Current().SceneName());
+}
+
+void GameController::RetryButtonAction() {
+    if (!_nextRequested && _currentLevel) {
+        Engine::GameAnalyticsSdk::NewDesignEvent("level_retry", static_cast<float>(_currentLevel->LevelId()));
+        Engine::Preferences::SetInt(kCurrentLevelKey, _currentLevelIndex);  // a skipped broken level stays skipped
+        Engine::Preferences::Save();
     }
     _nextRequested = true;
     Engine::Runtime::Current().LoadScene(Engine::Runtime::Current().SceneName());

@@ -19,7 +19,10 @@
 //                     folder plays that level again; Next goes on from the level played.
 //   no level at all   the errors are shown, the label reads "NO LEVEL", the scene keeps running;
 //                     Next reloads the scene (and tries again) without changing the stored index.
-// Next acts once per level: further clicks before the reload are ignored.
+// Next acts once per level: further clicks before the reload are ignored. Retry (the optional
+// retryButton) reloads the scene keeping the stored index, so the same level is played again.
+// Progress (GameProgress): when the level is won, its stars and accuracy are recorded and the
+// coins paid once, in the frame the touch panel latches the win; a loss records nothing.
 #include "gameplay/GrinderBehavior.h"
 #include "gameplay/LevelSequence.h"
 #include "gameplay/LevelWrap.h"
@@ -51,9 +54,11 @@ public:
     std::shared_ptr<Engine::ParticleSystem> bloodPs;
     std::shared_ptr<Engine::Button> nextButton;
     std::shared_ptr<Engine::Text> levelText;
+    std::shared_ptr<Engine::Button> retryButton;
 
     void OnWake() override;
     void OnFirstFrame() override;
+    void OnUpdate() override;
 
     // The index of the level being played (the stored one, unless it had to be skipped).
     int CurrentLevelIndex() const { return _currentLevelIndex; }
@@ -65,6 +70,11 @@ public:
     const std::vector<std::string>& Problems() const { return _problems; }
     // The click handler of the Next button (public for the bot and tests).
     void NextButtonAction();
+    // The click handler of the Retry button: the same level again.
+    void RetryButtonAction();
+    // The stars of this level's win (0 before a win or after a loss) and the coins it paid.
+    int Stars() const { return _stars; }
+    int CoinsPaid() const { return _coinsPaid; }
 
 private:
     bool CheckWiring();
@@ -82,4 +92,7 @@ private:
     LevelSequence _levels;
     std::vector<std::string> _problems;
     bool _nextRequested = false;
+    bool _outcomeRecorded = false;
+    int _stars = 0;
+    int _coinsPaid = 0;
 };

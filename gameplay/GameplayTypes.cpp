@@ -1,7 +1,10 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "audio/AudioFrameworkTypes.h"
+#include "gameplay/CoinCounter.h"
 #include "gameplay/GameController.h"
+#include "gameplay/HintFade.h"
+#include "gameplay/SizeMeter.h"
 #include "gameplay/GameSounds.h"
 #include "gameplay/GrinderBehavior.h"
 #include "gameplay/GroundMessage.h"
@@ -90,9 +93,13 @@ void RegisterGameplayTypes() {
             .Field("particleManager", &GameController::particleManager)
             .Field("bloodPs", &GameController::bloodPs)
             .Field("nextButton", &GameController::nextButton)
-            .Field("levelText", &GameController::levelText);
+            .Field("levelText", &GameController::levelText)
+            .Field("retryButton", &GameController::retryButton);
         RegisterOutcomeView(r);
         RegisterGroundMessage(r);
+        RegisterCoinCounter(r);
+        RegisterSizeMeter(r);
+        RegisterHintFade(r);
         RegisterGameSounds(r);
     });
 }

@@ -17,6 +17,8 @@ void OutcomeView::OnWake() {
     if (winObject) winObject->SetActive(false);
     if (loseObject) loseObject->SetActive(false);
     if (messageObject) messageObject->SetActive(false);
+    if (retryObject) retryObject->SetActive(false);
+    if (starsText) starsText->Owner().SetActive(false);
     _controller = GetComponent<GameController>();
 }
 
@@ -30,8 +32,16 @@ void OutcomeView::OnUpdate() {
         if (messageText->text != message) messageText->SetText(std::move(message));
     }
     if (!touchPanel || _outcomeShown) return;
-    if (touchPanel->IsWin()) ShowOutcome(winWindow, winObject);
-    else if (touchPanel->IsLose()) ShowOutcome(loseWindow, loseObject);
+    if (touchPanel->IsWin()) {
+        ShowOutcome(winWindow, winObject);
+        if (starsText && _controller) {
+            starsText->SetText(StarMarks(_controller->Stars()));
+            starsText->Owner().SetActive(true);
+        }
+    } else if (touchPanel->IsLose()) {
+        ShowOutcome(loseWindow, loseObject);
+        if (retryObject) retryObject->SetActive(true);
+    }
 }
 
 void OutcomeView::ShowOutcome(const std::string& window, const std::shared_ptr<Engine::GameObject>& object) {
@@ -61,6 +71,12 @@ std::string OutcomeView::MessageFor(const std::vector<std::string>& problems) {
     return out;
 }
 
+std::string OutcomeView::StarMarks(int stars) {
+    std::string out;
+    for (int i = 0; i < 3; ++i) out += i < stars ? "\u2605" : "\u2606";
+    return out;
+}
+
 void RegisterOutcomeView(Engine::TypeRegistry& r) {
     Engine::RegisterComponent<OutcomeView>(r, "OutcomeView")
         .Base<Engine::Component>()
@@ -69,6 +85,8 @@ void RegisterOutcomeView(Engine::TypeRegistry& r) {
         .Field("loseObject", &OutcomeView::loseObject)
         .Field("messageObject", &OutcomeView::messageObject)
         .Field("messageText", &OutcomeView::messageText)
+        .Field("retryObject", &OutcomeView::retryObject)
+        .Field("starsText", &OutcomeView::starsText)
         .Field("winWindow", &OutcomeView::winWindow)
         .Field("loseWindow", &OutcomeView::loseWindow);
 }

@@ -8,6 +8,8 @@
 // scene wiring) goes into
 // `messageText`, so a player sees it and not just the log: at most two messages, paths
 // relative to the content folder, and how many more the log holds.
+// After a loss `retryObject` (the Retry button) is shown; after a win `starsText` shows the
+// level's stars as filled and empty star marks (the GameController's Stars()).
 #include "core/managers/ManagerReference.h"
 #include "platform/base/Reflection.h"
 #include "platform/scene/Component.h"
@@ -30,6 +32,8 @@ public:
     std::shared_ptr<Engine::GameObject> loseObject;
     std::shared_ptr<Engine::GameObject> messageObject;
     std::shared_ptr<Engine::Text> messageText;
+    std::shared_ptr<Engine::GameObject> retryObject;
+    std::shared_ptr<Engine::Text> starsText;
     std::string winWindow = "Win";    // "" opens no window
     std::string loseWindow = "Lose";
 
@@ -38,6 +42,8 @@ public:
 
     // The on-screen text for a list of problems ("" for none).
     static std::string MessageFor(const std::vector<std::string>& problems);
+    // Three marks, the first `stars` of them filled.
+    static std::string StarMarks(int stars);
 
 private:
     void ShowOutcome(const std::string& window, const std::shared_ptr<Engine::GameObject>& object);

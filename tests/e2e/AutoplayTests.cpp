@@ -40,6 +40,14 @@ TEST(Autoplay, WinsEveryLevelInTurnHeadless) {
     EXPECT_NE(Slurp(dir / "config" / "preferences.json").find("CurrentLevel"), std::string::npos);
     std::string events = Slurp(dir / "analytics" / "events.jsonl");
     EXPECT_GE(CountLines(events, "\"level_end\""), static_cast<size_t>(levels));
+    // The progress of the run, as save-dump shows it: every level's stars, and the coins.
+    auto dump = dir / "dump.txt";
+    ASSERT_EQ(std::system((std::string(GRINDER_EXE) + " save-dump " + (dir / "data").string() + " > " + dump.string()).c_str()), 0);
+    std::string saved = Slurp(dump);
+    for (int level = 0; level < levels; ++level)
+        EXPECT_EQ(CountLines(saved, "key = \"Level" + std::to_string(level) + ".Stars\""), 1u) << "level " << level << "\n" << saved;
+    EXPECT_NE(saved.find("Grinder.Currency"), std::string::npos) << saved;
+    EXPECT_EQ(CountLines(saved, "save graph: a DataStorage with 2 containers"), 1u) << saved;
     std::filesystem::remove_all(dir);
     std::filesystem::remove(dir.string() + ".out");
 }

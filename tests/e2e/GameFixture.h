@@ -108,7 +108,6 @@ protected:
     Engine::LogCapture logs;
     static inline int counter = 0;
 
-private:
     static std::filesystem::path TempPath(const std::string& prefix) {
         return std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     }
@@ -116,6 +115,7 @@ private:
         Engine::Resources::ClearCache();
         Engine::RenderResources::ClearCache();
     }
+    // Starts the game on the current data folder (which a test may have prepared).
     void Launch(std::optional<int> level) {
         App::Options options;
         options.headless = true;

@@ -53,4 +53,26 @@ TEST(JudgeCut, OutcomesHaveTheWordsTheLogShows) {
     EXPECT_STREQ(OutcomeName(Outcome::Undecided), "Undecided");
 }
 
+struct StarsCase {
+    float remaining;
+    int stars;
+    float accuracy;
+};
+
+// Target 0.5, zone 0.375: a third of the window is 0.125, so every edge is an exact size.
+const StarsCase kStarsCases[] = {
+    {0.5f, 3, 1.0f},     {0.625f, 3, 2.0f / 3.0f}, {0.375f, 3, 2.0f / 3.0f}, {0.6875f, 2, 0.5f},
+    {0.75f, 2, 1.0f / 3.0f}, {0.25f, 2, 1.0f / 3.0f}, {0.8125f, 1, 1.0f / 6.0f}, {0.875f, 1, 0.0f},
+    {0.125f, 1, 0.0f},   {0.88f, 0, 0.0f},         {0.12f, 0, 0.0f},          {kNaN, 0, 0.0f},
+};
+
+TEST(CutStars, ThreeNearTheTargetOneAtTheWindowsEdgeNoneOutsideIt) {
+    for (const auto& c : kStarsCases) {
+        EXPECT_EQ(CutStars(0.5f, c.remaining, 0.375f), c.stars) << "remaining " << c.remaining;
+        EXPECT_NEAR(CutAccuracy(0.5f, c.remaining, 0.375f), c.accuracy, 1e-5f) << "remaining " << c.remaining;
+    }
+    EXPECT_EQ(CutStars(0.5f, 0.5f, 0.0f), 3);  // no window, hit exactly
+    EXPECT_EQ(CutStars(0.5f, 0.5f, -0.1f), 0);
+}
+
 }  // namespace

@@ -1,0 +1,72 @@
+// What the player sees while pushing: the size meter reads what the outcome is judged on, and an
+// undecided cut says how much is left.
+#include "GameFixture.h"
+
+#include "gameplay/HintFade.h"
+#include "gameplay/Outcome.h"
+#include "gameplay/SizeMeter.h"
+
+namespace E2E {
+namespace {
+
+TEST_F(GameFixture, TheSizeMeterShowsWhatTheCutIsJudgedOnEveryFrame) {
+    StartGame();
+    auto meters = game->GetRuntime().FindComponents<SizeMeter>();
+    ASSERT_EQ(meters.size(), 1u);
+    auto meter = meters.front();
+    auto panel = Panel();
+    float target = panel->TargetSize(), zone = panel->Zone();
+    ASSERT_TRUE(meter->Value().has_value());
+    EXPECT_EQ(*meter->Value(), meter->FullSize());  // before the plane: the whole object
+    auto hints = game->GetRuntime().FindComponents<HintFade>();
+    ASSERT_EQ(hints.size(), 1u);
+    auto hint = hints.front();
+    ASSERT_TRUE(hint->Owner().ActiveSelf());
+    EXPECT_FALSE(hint->Pushed());
+
+    // Held until just above the band, checked frame by frame; then a cut that leaves play on.
+    int checked = 0, inBand = 0;
+    Hold();
+    bool reached = RunUntil([&] {
+        auto size = panel->SizeIfCutNow();
+        if (!size) return false;
+        EXPECT_EQ(meter->Value(), size);
+        EXPECT_EQ(meter->InBand(), JudgeCut(target, *size, zone) == Outcome::Win) << *size;
+        ++checked;
+        return *size <= target + zone * 1.5f;
+    });
+    ASSERT_TRUE(reached);
+    Release();
+    Frames(1);
+    EXPECT_GT(checked, 2);
+    EXPECT_TRUE(hint->Pushed());
+    Frames(30);  // longer than the hint's fade
+    EXPECT_FALSE(hint->Owner().ActiveSelf());
+    ASSERT_EQ(panel->GetOutcome(), Outcome::Undecided);
+    EXPECT_EQ(meter->CutMessages(), 1);
+    EXPECT_EQ(*meter->Value(), panel->CurrentObject()->CurrentSize());
+
+    // On into the band: the meter turns to the band on the frame the judge would win, and a
+    // winning cut floats no "keep going".
+    Hold();
+    ASSERT_TRUE(RunUntil([&] {
+        auto size = panel->SizeIfCutNow();
+        if (size && meter->InBand()) ++inBand;
+        return size && std::fabs(*size - target) <= zone * 0.5f;
+    }));
+    EXPECT_GT(inBand, 0);
+    Frames(1);
+    EXPECT_TRUE(meter->InBand());
+    Release();
+    Frames(1);
+    EXPECT_TRUE(panel->IsWin());
+    EXPECT_EQ(meter->CutMessages(), 1);
+}
+
+TEST(SizeMeter, TheKeepGoingTextTakesThePercentWhereTheTermSaysSo) {
+    EXPECT_EQ(SizeMeter::KeepGoingText("{}% left, keep going", 62), "62% left, keep going");
+    EXPECT_EQ(SizeMeter::KeepGoingText("Keep going", 62), "Keep going");
+}
+
+}  // namespace
+}  // namespace E2E
