@@ -11,7 +11,8 @@
 //                         Next button's centre in screen pixels from the lower left), "panel"
 //                         {x, y} (the touch panel's centre, likewise), "cut"
 //                         (the size a release now would leave, or null), "target", "zone",
-//                         "outcome" ("win", "lose" or "")}
+//                         "outcome" ("win", "lose" or ""), "menu" {x, y} (the side menu's
+//                         toggle), "link" {x, y, active, url} (the first link button)}
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/Options.h"
@@ -22,6 +23,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/SideMenu.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
@@ -95,7 +98,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grinder_page_hidden() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* grinder_probe() {
     static std::string line;
     nlohmann::json out = {{"frame", nullptr}, {"level", ""},  {"next", nullptr}, {"panel", nullptr},
-                          {"cut", nullptr}, {"target", nullptr}, {"zone", nullptr}, {"outcome", ""}};
+                          {"cut", nullptr}, {"target", nullptr}, {"zone", nullptr}, {"outcome", ""},
+                          {"menu", nullptr}, {"link", nullptr}};
     if (auto& game = TheGame()) {
         out["frame"] = game->GetRuntime().Time().frameCount;
         auto controllers = game->GetRuntime().FindComponents<GameController>();
@@ -114,6 +118,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grinder_probe() {
                 out["zone"] = panel->Zone();
                 out["outcome"] = panel->IsWin() ? "win" : panel->IsLose() ? "lose" : "";
             }
+        }
+    }
+    if (auto& game = TheGame()) {
+        auto menus = game->GetRuntime().FindComponents<UI::UIMenuController>();
+        if (!menus.empty() && menus.front()->menuButton) {
+            Engine::Vector2 at = App::ScreenCenter(*menus.front()->menuButton);
+            out["menu"] = {{"x", at.x}, {"y", at.y}};
+        }
+        auto links = game->GetRuntime().FindComponents<Core::UI::Buttons::UrlButton>();
+        if (!links.empty()) {
+            const auto& link = *links.front();
+            Engine::Vector2 at = App::ScreenCenter(link);
+            out["link"] = {{"x", at.x}, {"y", at.y}, {"active", link.IsActiveAndEnabled()}, {"url", link.url}};
         }
     }
     line = out.dump();
