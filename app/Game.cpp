@@ -8,7 +8,10 @@
 #include "core/utils/UtilsTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "gameplay/screen/ScreenTypes.h"
+#include "painting/TintoraPaintable.h"
 #include "painting/TintoraPen.h"
+#include "painting/TintoraStamp.h"
+#include "painting/demo/PaintingDemoTypes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #if defined(__EMSCRIPTEN__)
@@ -18,6 +21,7 @@
 #endif
 #include "platform/base/Log.h"
 #include "platform/host/Host.h"
+#include "platform/input/Input.h"
 #include "platform/io/DataFolders.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
@@ -43,6 +47,17 @@
 #include <filesystem>
 
 namespace App {
+
+namespace {
+// --no-paint: every pen, stamp and paintable surface of the scene just loaded is switched off
+// before its first frame, so none of them sets up, renders or paints. (A cut remainder takes
+// paint only from a surface that is on, PaintCarry.h.)
+void SwitchPaintingOff(Engine::Runtime& runtime) {
+    for (const auto& c : runtime.FindComponents<TintoraPen>()) c->SetEnabled(false);
+    for (const auto& c : runtime.FindComponents<TintoraStamp>()) c->SetEnabled(false);
+    for (const auto& c : runtime.FindComponents<TintoraPaintable>()) c->SetEnabled(false);
+}
+}  // namespace
 
 Game::Game(const Options& options) : _options(options) {
     if (!_options.dataDir.empty()) Engine::DataFolders::SetDataDir(_options.dataDir);
@@ -70,7 +85,12 @@ Game::Game(const Options& options) : _options(options) {
     CreateAudio();
     Engine::ParticleSystems::Install(*_runtime);
     Engine::UISystem::Install(*_runtime);
+    Engine::Input::Install(*_runtime);
     _runtime->ApplicationQuitting().Subscribe([] { Engine::Preferences::Save(); });
+    if (!_options.paint) {
+        Engine::Log::Info("painting is off (--no-paint)");
+        _runtime->SceneLoaded().Subscribe([this](const std::string&) { SwitchPaintingOff(*_runtime); });
+    }
     Analytics::RegisterGameAnalyticsManager();  // initialises the analytics SDK through its adapter
 
     if (_options.level) Engine::Preferences::SetInt("CurrentLevel", *_options.level);
@@ -94,6 +114,7 @@ void Game::RegisterTypes() {
     Gameplay::RegisterScreenTypes();
     RegisterPaintingTypes();
     Core::Audio::RegisterAudioFrameworkTypes();
+    RegisterPaintingDemoTypes();
     RegisterGameplayTypes();
     Demo::RegisterDemoTypes();
     UIDemo::RegisterUIDemoTypes();
@@ -187,10 +208,12 @@ void Game::Screenshot(int frame, bool last) {
 void Game::Inject(std::uint64_t frame, const Engine::PointerInput& input) {
     if (_recorder) _recorder->Record(frame, input);
     _runtime->Get<Engine::EventSystem>().Inject(input);
+    _runtime->Get<Engine::Input>().OnPointer(input);  // a replay or the bot moves the mouse too
 }
 
 void Game::FeedInput(std::uint64_t frame) {
     if (_host) {
+        _runtime->Get<Engine::Input>().SetDevices(_host->Devices());
         for (const auto& input : _host->TakePointerEvents()) Inject(frame, input);
     }
     while (_replayNext < _replay.size() && _replay[_replayNext].frame <= frame) Inject(frame, _replay[_replayNext++].input);

@@ -107,6 +107,9 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
         ->type_name("DIR");
     cli.add_option("--content", o.contentDir, "Folder of the game's content (default: the built-in content folder)")
         ->type_name("DIR");
+    bool noPaint = false;
+    cli.add_flag("--no-paint", noPaint, "Switch painting off: pens, stamps and paintable surfaces do nothing (to compare)")
+        ->disable_flag_override();
     cli.add_option("--width", o.width, "Frame width in pixels")->check(CLI::Range(16, 8192));
     cli.add_option("--height", o.height, "Frame height in pixels")->check(CLI::Range(16, 8192));
     try {
@@ -123,6 +126,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
         return 2;
     }
     o.fixedDt = parsedDt;
+    o.paint = !noPaint;
     return std::nullopt;
 }
 

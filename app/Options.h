@@ -20,6 +20,7 @@
 // |                        | not exist there is an error then)                                |
 // | --data-dir DIR         | a folder, or a path to make one at                               |
 // | --content DIR          | an existing folder                                               |
+// | --no-paint             | a flag without a value                                           |
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     int width = 540, height = 960;
+    bool paint = true;            // --no-paint: every pen, stamp and paintable surface is switched off
 };
 
 // Parses argv; returns the exit code to end with when the program should stop at once: 0 after

@@ -1,6 +1,7 @@
 #include "gameplay/TouchPanel.h"
 
 #include "gameplay/ObjectSize.h"
+#include "gameplay/PaintCarry.h"
 #include "gameplay/Tags.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Colliders.h"
@@ -107,6 +108,7 @@ void TouchPanel::Sharp() {
     for (const auto& part : *_objectParts) part->GetTransform().SetParent(nullptr, true);
 
     auto remainder = hull->CreateLowerHull(*source);
+    CarryPaint(*source, *remainder);
     Engine::Transform& rt = remainder->GetTransform();
     rt.SetLocalScale(source->GetTransform().LocalScale());
     remainder->SetTag(Tags::PlayerTag);

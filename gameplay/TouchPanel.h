@@ -11,6 +11,8 @@
 // that went down on it lifts; fingers added or lifted in between change nothing. So a second
 // finger lifted while the first still holds does not cut.
 //
+// The remainder keeps the paint it had and goes on taking paint (PaintCarry.h).
+//
 // A release whose cut finds nothing of the current object (the first one or a remainder) below
 // the plane: when the object lies wholly past the plane it has been ground away entirely, which
 // is below any target, so the level is lost; otherwise (released before the plane) play goes on.

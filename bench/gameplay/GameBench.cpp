@@ -3,6 +3,9 @@
 //                   so a time is the whole cost of a frame that reached the screen
 //   BM_PacedFrame   the same play paced only by the host (frames in flight bounded as a swap
 //                   chain would); a time is the interval from one frame's start to the next's
+//   BM_PenDownFrame/paint:1 and /paint:0  the drawn frames of the bot's play in which the level's pen is
+//                   down (the object pressed against the grinder), with painting on and with
+//                   painting off (--no-paint); the program ends with the two compared
 //   BM_CutOfTheLevelObject  one cut of a level's object at the slicer plane
 // The frame benchmarks report p50_ms, p99_ms, max_ms (level loads included), levels (levels
 // started during the run) and rss_mb (resident memory, VmRSS, at the end); rss_first_level_mb is
@@ -18,9 +21,11 @@
 //                             loaded one
 //   LP_NUM_THREADS            llvmpipe's rasteriser threads; set to 2 unless given
 // Run pinned to three cores, as the figures are quoted: taskset -c 0-2 bench_game
+// (the pen's cost alone: bench_game --benchmark_filter=PenDown)
 #include "app/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/TouchPanel.h"
+#include "painting/TintoraPen.h"
 #include "platform/base/Log.h"
 #include "platform/render/Device.h"
 #include "platform/scene/GameObject.h"
@@ -34,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -60,11 +66,12 @@ double ResidentMB() {
     return 0.0;
 }
 
-std::unique_ptr<App::Game> MakeGame(bool autoplay) {
+std::unique_ptr<App::Game> MakeGame(bool autoplay, bool paint = true) {
     App::Options options;
     options.headless = true;
     options.fixedDt = 1.0 / 60.0;
     options.autoplay = autoplay;
+    options.paint = paint;
     options.width = 540;
     options.height = 960;
     options.dataDir = (std::filesystem::temp_directory_path() / ("grinder-bench-" + std::to_string(::getpid()))).string();
@@ -147,6 +154,61 @@ BENCHMARK(BM_DrawnFrame)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_PacedFrame(benchmark::State& state) { PlayFrames(state, false); }
 BENCHMARK(BM_PacedFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The pen of the level being played: down while the object is pushed against the grinder.
+bool PenDown(App::Game& game) {
+    auto controller = Controller(game);
+    if (!controller || !controller->touchPanel) return false;
+    auto object = controller->touchPanel->CurrentObject();
+    return object && object->Pen() && object->Pen()->penDown;
+}
+
+struct PenDownFigures {
+    double p50 = 0.0, p99 = 0.0;
+};
+std::map<bool, PenDownFigures>& PenDownResults() {
+    static std::map<bool, PenDownFigures> results;
+    return results;
+}
+
+void BM_PenDownFrame(benchmark::State& state) {
+    const bool paint = state.range(0) != 0;
+    const long frames = EnvNumber("GRINDER_BENCH_FRAMES", 2000);
+    const double slowMs = static_cast<double>(EnvNumber("GRINDER_BENCH_SLOW_MS", 0));
+    auto game = MakeGame(true, paint);
+    Engine::Device* device = Engine::Device::Current();
+    if (!device) {
+        state.SkipWithError("no render device");
+        return;
+    }
+    game->Frame();
+    device->Finish();
+    std::vector<double> down;
+    long played = 0;
+    for (auto _ : state) {
+        for (; played < frames; ++played) {
+            bool before = PenDown(*game);
+            auto start = std::chrono::steady_clock::now();
+            game->Frame();
+            device->Finish();
+            double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            // Down before the frame and still down after it: the pen painted all through it.
+            if (!before || !PenDown(*game)) continue;
+            down.push_back(took);
+            if (slowMs > 0 && took > slowMs)
+                std::fprintf(stderr, "frame %ld: %.1f ms with the pen down (level %d)\n", played + 1, took,
+                             Controller(*game)->CurrentLevelIndex());
+        }
+    }
+    std::sort(down.begin(), down.end());
+    PenDownFigures figures{Percentile(down, 50), Percentile(down, 99)};
+    PenDownResults()[paint] = figures;
+    state.counters["pen_down_frames"] = static_cast<double>(down.size());
+    state.counters["frames"] = static_cast<double>(played);
+    state.counters["p50_ms"] = figures.p50;
+    state.counters["p99_ms"] = figures.p99;
+}
+BENCHMARK(BM_PenDownFrame)->ArgName("paint")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_CutOfTheLevelObject(benchmark::State& state) {
     auto game = MakeGame(false);
     game->Frame();
@@ -175,6 +237,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    const auto& pen = PenDownResults();
+    if (pen.count(true) && pen.count(false) && pen.at(false).p50 > 0.0 && pen.at(false).p99 > 0.0) {
+        const PenDownFigures &on = pen.at(true), &off = pen.at(false);
+        std::printf("pen down, painting against painting off: p50 %.2f ms / %.2f ms (%+.0f %%), p99 %.2f ms / %.2f ms (%+.0f %%)\n",
+                    on.p50, off.p50, (on.p50 / off.p50 - 1.0) * 100.0, on.p99, off.p99, (on.p99 / off.p99 - 1.0) * 100.0);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -8,11 +8,16 @@
 // pixels: the screen is always an offscreen target that a window copies to itself when it
 // presents.
 //
+// Input: pointer events (TakePointerEvents) for the UI, and the mouse and keyboard as they are
+// now (Devices) for platform/input; a headless host has no devices (all released, the mouse at
+// the origin).
+//
 // Use on the main thread only. A frame is BeginFrame (poll input; false = the user closed the
 // window), the frame's work, EndFrame (present). EndFrame keeps time in both kinds: it returns
 // once the frame before has been drawn (Device::EndFrame), so at most one frame is queued while
 // the next is built; a window without vsync (asked for, not available) is also capped at the
 // display's refresh rate.
+#include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/math/PointerInput.h"
 
@@ -60,6 +65,8 @@ public:
     // Pointer events since the last call, in order. Tests and replays add their own with Inject.
     std::vector<PointerInput> TakePointerEvents();
     void Inject(const PointerInput& event) { _events.push_back(event); }
+    // The mouse and the keys held after the last BeginFrame.
+    const DeviceState& Devices() const { return _devices; }
 
     // Writes the current contents of the screen (the last frame drawn) as a PNG file. Returns
     // false and logs an error naming the file when it cannot be written.
@@ -75,6 +82,7 @@ protected:
     void SetSize(int width, int height);
 
     std::vector<PointerInput> _events;
+    DeviceState _devices;
 
 private:
     std::unique_ptr<Device> _device;

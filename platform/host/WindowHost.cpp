@@ -1,6 +1,7 @@
 // The window host: an SDL2 window with an OpenGL ES 3.0 context, or GL 3.3 core where the driver
 // offers no ES context. Mouse and touch become pointer events in screen pixels, (0,0) at the
-// lower left.
+// lower left. The mouse (moving with or without a button) and the keys the input axes use
+// (arrows, WASD, space) are kept as the devices' state.
 //
 // Presenting: the screen is copied to the window and swapped; the device then fences the frame
 // and waits for the one before (as the headless host does), so frames never pile up in the
@@ -122,18 +123,57 @@ private:
         return {static_cast<float>(x) * s, static_cast<float>(Height()) - static_cast<float>(y) * s};
     }
 
+    static std::optional<Key> KeyOf(SDL_Scancode code) {
+        switch (code) {
+            case SDL_SCANCODE_LEFT: return Key::Left;
+            case SDL_SCANCODE_RIGHT: return Key::Right;
+            case SDL_SCANCODE_UP: return Key::Up;
+            case SDL_SCANCODE_DOWN: return Key::Down;
+            case SDL_SCANCODE_A: return Key::A;
+            case SDL_SCANCODE_D: return Key::D;
+            case SDL_SCANCODE_W: return Key::W;
+            case SDL_SCANCODE_S: return Key::S;
+            case SDL_SCANCODE_SPACE: return Key::Space;
+            default: return std::nullopt;
+        }
+    }
+
+    static std::optional<MouseButton> ButtonOf(Uint8 button) {
+        switch (button) {
+            case SDL_BUTTON_LEFT: return MouseButton::Left;
+            case SDL_BUTTON_RIGHT: return MouseButton::Right;
+            case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+            default: return std::nullopt;
+        }
+    }
+
     void Handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT: _quit = true; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (auto key = KeyOf(e.key.keysym.scancode)) _devices.Set(*key, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_WINDOWEVENT:
+                // Keys released while another window has the focus would otherwise stay held.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _devices.keys = 0;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (auto button = ButtonOf(e.button.button)) {
+                    _devices.Set(*button, e.type == SDL_MOUSEBUTTONDOWN);
+                    _devices.mousePosition = FromWindow(e.button.x, e.button.y);
+                }
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
                 _events.push_back({_mouseDown ? PointerInput::Type::Down : PointerInput::Type::Up, 0,
                                    FromWindow(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                if (_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                _devices.mousePosition = FromWindow(e.motion.x, e.motion.y);
+                if (_mouseDown)
                     _events.push_back({PointerInput::Type::Move, 0, FromWindow(e.motion.x, e.motion.y)});
                 break;
             case SDL_FINGERDOWN:

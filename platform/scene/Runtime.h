@@ -43,8 +43,9 @@
 // its runtime through its object, GetRuntime). The runtime owns them and destroys them when it
 // ends, after its objects were torn down (so their hooks still find them), in the reverse order
 // of adding. The engine's: PhysicsWorld (Physics::Install), EventSystem (EventSystem::Install,
-// which UISystem::Install calls) and TweenManager (TweenManager::Install, or the first tween
-// built). Two runtimes never share one, so each test's runtime starts clean.
+// which UISystem::Install calls), TweenManager (TweenManager::Install, or the first tween
+// built) and Input (Input::Install; no frame system: the application feeds it before each
+// frame). Two runtimes never share one, so each test's runtime starts clean.
 //
 // Hook order among components is deterministic: creation order. A component created during a
 // frame gets its first-frame hook at the next flush and its first update in the next frame.

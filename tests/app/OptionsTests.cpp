@@ -71,6 +71,8 @@ TEST_F(OptionsTest, ABadValueIsRejectedWithTheOptionAndWhatIsWrong) {
         {{"--data-dir", file}, "--data-dir: \"" + file + "\" is not a folder"},
         {{"--content", missing}, "--content: \"" + missing + "\" is not a folder"},
         {{"--no-such-option"}, "--no-such-option"},
+        {{"--no-paint=false"}, "no-paint"},
+        {{"--no-paint", "yes"}, "yes"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -94,6 +96,9 @@ TEST_F(OptionsTest, GoodValuesParseToWhatTheGameUses) {
     EXPECT_EQ(Parse({"--data-dir", (dir / "not-yet").string(), "--screenshot", "shot.png"}), std::nullopt) << err.str();
     EXPECT_EQ(Parse({"--audio-out", (dir / "run.wav").string()}), std::nullopt) << err.str();
     EXPECT_EQ(options.audioOut, (dir / "run.wav").string());
+    EXPECT_TRUE(options.paint);
+    EXPECT_EQ(Parse({"--no-paint", "--headless"}), std::nullopt) << err.str();
+    EXPECT_FALSE(options.paint);
 }
 
 TEST_F(OptionsTest, HelpListsSaveDumpAndTheExitCodes) {

@@ -104,6 +104,7 @@ protected:
     std::unique_ptr<App::Game> game;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;  // empty: the built-in content
+    bool paint = true;                 // false: as with --no-paint
     Engine::LogCapture logs;
     static inline int counter = 0;
 
@@ -124,6 +125,7 @@ private:
         options.dataDir = dataDir.string();
         options.contentDir = contentDir.string();
         options.level = level;
+        options.paint = paint;
         if (!contentDir.empty()) ClearAssetCaches();  // assets are cached by path, not by folder
         Engine::Preferences::Reload();
         Engine::GameAnalyticsSdk::Reset();

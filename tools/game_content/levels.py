@@ -4,6 +4,12 @@ Every object is built in its own local space: x along the push (the front, towar
 at +x), y up with the table top at y = 0, z across. The level file places the object so that its
 front starts GAP short of the cutting plane.
 
+Painting: the pen starts in the colour of the level's first (grinding) effect, takes each piece's
+colour while it is ground and the level's `main` colour after it: what grinding leaves on the
+object, chosen to stand out against the body. `paint` names the body's groups that take paint, the ones the pen's detection camera
+sees where the object meets the grinder (make_levels.py prints what it sees). Each gets a chart
+layout of its own (meshlib.Mesh.pack), a texture drawn on that layout and a TintoraPaintable slot.
+
 Tuning per level:
   speed     the object's startSpeed, world units per second
   keep      share of the body's length (from its back) that a perfect cut keeps
@@ -16,6 +22,10 @@ import meshlib as ml
 
 SLICE_X = 1.0   # world x of the cutting plane (the slicer marker, the grinder's face)
 GAP = 0.3       # the object's front starts this far short of the plane
+# Every object's front (its body's and pieces' largest x) lies at this local x, so that every
+# level's root, and the pen the level places there, starts at the same world x: the pen's
+# detection camera then sees the grinder's face from one place in every level.
+FRONT = 1.2
 
 
 def _ccw(section):
@@ -60,7 +70,7 @@ def bread():
             (L / 2 - 0.32, 1.0), (L / 2 - 0.15, 0.96), (L / 2 - 0.05, 0.86), (L / 2, 0.70)]
     # The outline's bottom is at y = 0, so the rounded ends shrink towards it and stay on the table.
     stations = [(t, s, s, 0.0, 0.0) for t, s in ends]
-    body = ml.loft(sec, stations, "Crust", axis="x", u_repeat=2.0, v_along=0.6)
+    body = ml.loft(sec, stations, "Crust", axis="x", u_repeat=2.0, v_along=0.6, back_seam=True)
     top = 2 * half_h
     butter = ml.loft(ml.rectangle(0.05, 0.2, rounding=0.03), [(0.45, 1, 1, top + 0.02, 0.0), (0.8, 1, 1, top + 0.02, 0.0)],
                      "Butter", axis="x")
@@ -70,13 +80,13 @@ def bread():
         seeds.append(ml.uv_sphere((x, top, z), (0.05, 0.025, 0.035), "Seeds", rings=4, segments=8))
     return {
         "id": "Bread", "title": "Bread loaf", "body": body,
-        "materials": {"Crust": "Bread_Crust"},
+        "materials": {"Crust": "Bread_Crust"}, "paint": ["Crust"],
         "cut": "Bread_Crumb",
         "pieces": [piece("Butter", butter, "Bread_Butter", "chips", "#f6dc6a"),
                    piece("Jam", jam, "Bread_Jam", "splash", "#c8162c"),
                    piece("Seeds", seeds, "Bread_Seeds", "chips", "#efe1b8")],
-        "grind": "#d99a4e", "main": "#b8742f", "speed": 0.75, "keep": 0.56, "window": 0.6,
-        "pen": {"radius": 14, "opacity": 0.9, "smoothTip": True, "smoothTipExponent": 1.5},
+        "grind": "#d99a4e", "main": "#f3e2b8", "speed": 0.75, "keep": 0.56, "window": 0.6,
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -84,7 +94,7 @@ def carrot():
     yc = 0.42
     prof = [(-1.2, 0.22), (-1.17, 0.33), (-1.1, 0.40), (-0.95, 0.42), (-0.6, 0.40), (-0.2, 0.35), (0.2, 0.28),
             (0.5, 0.215)]
-    body = lathe_x(prof, 24, "Carrot", yc, v_along=3.0)
+    body = lathe_x(prof, 24, "Carrot", yc, v_along=3.0, back_seam=True)
     # The green crown at the back, where the leaves were cut off.
     crown = lathe_x([(-1.32, 0.05), (-1.28, 0.16), (-1.2, 0.2), (-1.16, 0.2)], 16, "Leaves", yc)
     body.append(crown)
@@ -92,12 +102,12 @@ def carrot():
     tip_b = lathe_x([(0.86, 0.12), (1.02, 0.07), (1.15, 0.02)], 24, "TipB", yc)
     return {
         "id": "Carrot", "title": "Carrot", "body": body,
-        "materials": {"Carrot": "Carrot_Skin", "Leaves": "Carrot_Leaves"},
+        "materials": {"Carrot": "Carrot_Skin", "Leaves": "Carrot_Leaves"}, "paint": ["Carrot"],
         "cut": "Carrot_Cut",
         "pieces": [piece("TipBig", tip_a, "Carrot_Skin", "chips", "#ff8a1e"),
                    piece("TipSmall", tip_b, "Carrot_Tip", "chips", "#ffb347")],
-        "grind": "#ff7a12", "main": "#e8650c", "speed": 0.7, "keep": 0.52, "window": 0.55,
-        "pen": {"radius": 10, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "grind": "#ff7a12", "main": "#ffc46b", "speed": 0.7, "keep": 0.52, "window": 0.55,
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -108,7 +118,7 @@ def log():
         x = -1.2 + 2.4 * i / 12
         bump = 0.025 * math.sin(i * 2.1) + 0.015 * math.cos(i * 3.7)
         prof.append((x, r + bump))
-    body = lathe_x(prof, 28, "Bark", yc, u_repeat=3.0, v_along=0.8, smooth_angle=70)
+    body = lathe_x(prof, 28, "Bark", yc, u_repeat=3.0, v_along=0.8, smooth_angle=70, back_seam=True)
     # A short branch stub on the near side (part of the log).
     stub = ml.lathe([(0.0, 0.1), (0.25, 0.085), (0.28, 0.06)], 10, "Bark", axis="z")
     ml.rotate(stub, "y", 180)
@@ -121,13 +131,13 @@ def log():
     moss = ml.uv_sphere((0.95, yc + 0.28, -0.3), (0.22, 0.16, 0.16), "Moss", rings=8, segments=14)
     return {
         "id": "Log", "title": "Log", "body": body,
-        "materials": {"Bark": "Log_Bark"},
+        "materials": {"Bark": "Log_Bark"}, "paint": ["Bark"],
         "cut": "Log_Rings",
         "pieces": [piece("RedMushroom", cap1, ["Log_MushroomCap", "Log_MushroomStem"], "chips", "#e03a2e"),
                    piece("BrownMushroom", cap2, ["Log_MushroomCap2", "Log_MushroomStem"], "chips", "#c98b4a"),
                    piece("Moss", moss, "Log_Moss", "dust", "#5fae3c")],
-        "grind": "#8a5a33", "main": "#6b4426", "speed": 0.9, "keep": 0.6, "window": 0.5,
-        "pen": {"radius": 18, "opacity": 0.8, "smoothTip": True, "smoothTipExponent": 0.8},
+        "grind": "#8a5a33", "main": "#d9b37a", "speed": 0.9, "keep": 0.6, "window": 0.5,
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -136,7 +146,7 @@ def cake():
     stations = [(0.0, r, r, 0.0, 0.0), (h * 0.78, r, r, 0.0, 0.0), (h, r * 1.01, r * 1.01, 0.0, 0.0),
                 (h + 0.04, r * 0.96, r * 0.96, 0.0, 0.0), (h + 0.06, r * 0.86, r * 0.86, 0.0, 0.0)]
     body = ml.loft(ml.circle(36), stations, ["Sponge", "Icing", "Icing", "Icing"], axis="y",
-                   cap_groups=("Sponge", "Icing"), u_repeat=6.0, v_along=1.3, smooth_angle=60)
+                   cap_groups=("Sponge", "Icing"), u_repeat=6.0, v_along=1.3, smooth_angle=60, back_seam=True)
     top = h + 0.06
     berries = ml.Mesh()
     for x, z in [(0.62, -0.28), (0.55, 0.3), (0.78, 0.02)]:
@@ -156,13 +166,13 @@ def cake():
                      .translate((x, top - 0.03, z)))
     return {
         "id": "Cake", "title": "Strawberry cake", "body": body,
-        "materials": {"Sponge": "Cake_Side", "Icing": "Cake_Icing"},
+        "materials": {"Sponge": "Cake_Side", "Icing": "Cake_Icing"}, "paint": ["Icing"],
         "cut": "Cake_Layers",
         "pieces": [piece("Strawberries", berries, ["Cake_Berry", "Cake_Leaf"], "splash", "#e8233f"),
                    piece("Candle", candle, ["Cake_Wax", "Cake_Flame"], "sparks", "#5aa9ff"),
                    piece("Cream", cream, "Cake_Cream", "splash", "#fff4f0")],
-        "grind": "#f6c9d6", "main": "#ef8fae", "speed": 0.75, "keep": 0.64, "window": 0.5,
-        "pen": {"radius": 20, "opacity": 0.7, "smoothTip": True, "smoothTipExponent": 2.0},
+        "grind": "#f6c9d6", "main": "#c2185b", "speed": 0.75, "keep": 0.64, "window": 0.5,
+        "pen": {"radius": 6, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -179,7 +189,7 @@ def sausage():
     for i in range(0, 6):
         a = math.pi / 2 - math.pi / 2 * i / 8
         prof.append((cf + r * math.cos(a), r * math.sin(a)))
-    body = lathe_x(prof, 24, "Skin", yc, v_along=1.0)
+    body = lathe_x(prof, 24, "Skin", yc, v_along=1.0, back_seam=True)
     end = []
     for i in range(5, 8):
         a = math.pi / 2 - math.pi / 2 * i / 8
@@ -197,13 +207,13 @@ def sausage():
         mustard.append(ml.uv_sphere((x, top - 0.005, 0.06 * math.cos(k * 1.9)), (0.09, 0.045, 0.07), "Mustard", rings=6, segments=10))
     return {
         "id": "Sausage", "title": "Sausage", "body": body,
-        "materials": {"Skin": "Sausage_Skin"},
+        "materials": {"Skin": "Sausage_Skin"}, "paint": ["Skin"],
         "cut": "Sausage_Cut",
         "pieces": [piece("Knot", knot, "Sausage_Knot", "chips", "#a3502f"),
                    piece("Ketchup", ketchup, "Sausage_Ketchup", "splash", "#d8201c"),
                    piece("Mustard", mustard, "Sausage_Mustard", "splash", "#f2c12e")],
-        "grind": "#c9614a", "main": "#9c3b28", "speed": 0.85, "keep": 0.5, "window": 0.45,
-        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": True, "smoothTipExponent": 1.2},
+        "grind": "#c9614a", "main": "#f0a58c", "speed": 0.85, "keep": 0.5, "window": 0.45,
+        "pen": {"radius": 11, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -216,18 +226,19 @@ def pencil():
                 (xs[2], r * 1.03, r * 1.03, yc, 0.0), (xs[3], r * 1.03, r * 1.03, yc, 0.0),
                 (xs[4], r, r, yc, 0.0), (xs[5], r, r, yc, 0.0)]
     body = ml.loft(hexagon, stations, ["Eraser", "Ferrule", "Ferrule", "Ferrule", "Paint"], axis="x",
-                   cap_groups=("Eraser", "Paint"), smooth_angle=20, smooth_stations=False, u_repeat=1.0, v_along=0.5)
+                   cap_groups=("Eraser", "Paint"), smooth_angle=20, smooth_stations=False, u_repeat=1.0, v_along=0.5,
+                   back_seam=True)
     cone = ml.loft(ml.circle(6, phase=math.pi / 6), [(0.75, r, r, yc, 0.0), (1.12, 0.075, 0.075, yc, 0.0)],
                    "Wood", axis="x", smooth_angle=20, smooth_stations=False)
     tip = ml.loft(ml.circle(12), [(1.12, 0.075, 0.075, yc, 0.0), (1.28, 0.012, 0.012, yc, 0.0)], "Lead", axis="x")
     return {
         "id": "Pencil", "title": "Pencil", "body": body,
-        "materials": {"Eraser": "Pencil_Eraser", "Ferrule": "Pencil_Ferrule", "Paint": "Pencil_Paint"},
+        "materials": {"Eraser": "Pencil_Eraser", "Ferrule": "Pencil_Ferrule", "Paint": "Pencil_Paint"}, "paint": ["Paint"],
         "cut": "Pencil_Cut",
         "pieces": [piece("Point", tip, "Pencil_Lead", "dust", "#3b3f48"),
                    piece("Wood", cone, "Pencil_Wood", "chips", "#e7c08a")],
-        "grind": "#f3c623", "main": "#f0b90b", "speed": 1.0, "keep": 0.5, "window": 0.4,
-        "pen": {"radius": 6, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "grind": "#f3c623", "main": "#55595f", "speed": 1.0, "keep": 0.5, "window": 0.4,
+        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -236,7 +247,8 @@ def cheese():
     sec = [(0.0, -w / 2), (h, -w / 2), (h, w / 2), (0.0, w / 2)]
     sec = _ccw([(y, z) for y, z in sec])
     stations = [(-1.0, 1.0, 1.0, 0.0, 0.0), (0.9, 1.0, 0.3, 0.0, 0.0)]
-    body = ml.loft(sec, stations, "Cheese", axis="x", smooth_angle=20, smooth_stations=False, u_repeat=2.0, v_along=0.5)
+    body = ml.loft(sec, stations, "Cheese", axis="x", smooth_angle=20, smooth_stations=False, u_repeat=2.0, v_along=0.5,
+                   back_seam=True)
     tip = ml.loft(sec, [(0.9, 1.0, 0.3, 0.0, 0.0), (1.25, 1.0, 0.06, 0.0, 0.0)], "Tip", axis="x", smooth_angle=20,
                   smooth_stations=False)
     grape = ml.Mesh()
@@ -245,13 +257,13 @@ def cheese():
     olive = ml.uv_sphere((-0.15, h + 0.07, 0.2), (0.11, 0.075, 0.075), "Olive", rings=8, segments=12)
     return {
         "id": "Cheese", "title": "Cheese wedge", "body": body,
-        "materials": {"Cheese": "Cheese_Side"},
+        "materials": {"Cheese": "Cheese_Side"}, "paint": ["Cheese"],
         "cut": "Cheese_Cut",
         "pieces": [piece("Tip", tip, "Cheese_Side", "chips", "#ffd84a"),
                    piece("Grapes", grape, "Cheese_Grape", "splash", "#7a2f8f"),
                    piece("Olive", olive, "Cheese_Olive", "splash", "#7f9a2a")],
-        "grind": "#ffe27a", "main": "#f5c518", "speed": 0.8, "keep": 0.42, "window": 0.4,
-        "pen": {"radius": 16, "opacity": 0.85, "smoothTip": True, "smoothTipExponent": 1.0},
+        "grind": "#ffe27a", "main": "#e07b1a", "speed": 0.8, "keep": 0.42, "window": 0.4,
+        "pen": {"radius": 8, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -274,12 +286,12 @@ def gift():
     tag.append(ml.box((hx + 0.005, 0.6, -0.14), (hx + 0.02, hb + 0.02, -0.12), "String"))
     return {
         "id": "Gift", "title": "Gift box", "body": body,
-        "materials": {"Paper": "Gift_Paper", "Lid": "Gift_Lid"},
+        "materials": {"Paper": "Gift_Paper", "Lid": "Gift_Lid"}, "paint": ["Paper"],
         "cut": "Gift_Cut", "cut_line": "CutLineBlue",  # red stripes would vanish on the red paper
         "pieces": [piece("Tag", tag, ["Gift_Tag", "Gift_String"], "chips", "#fff6e0"),
                    piece("Bow", bow, "Gift_Bow", "sparks", "#ffd23f")],
-        "grind": "#e23b4e", "main": "#c81d3a", "speed": 0.7, "keep": 0.56, "window": 0.4,
-        "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "grind": "#e23b4e", "main": "#f4e3c3", "speed": 0.7, "keep": 0.56, "window": 0.4,
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
@@ -294,15 +306,106 @@ FINGER_REACH = 0.56  # how far the hand's longest finger reaches forward from th
 def prepared(make):
     """The level's definition with its meshes moved so that the body's box is centred on the
     local origin in y (the object's root then stands at half its height above the table, and the
-    grinder reports the effects' height there)."""
+    grinder reports the effects' height there), and its front lies at x = FRONT."""
     d = make()
     lo, hi = d["body"].bounds()
     lift = (lo[1] + hi[1]) / 2.0
-    d["body"].translate((0.0, -lift, 0.0))
+    front = max([hi[0]] + [p["mesh"].bounds()[1][0] for p in d["pieces"]])
+    shift = (FRONT - front, -lift, 0.0)
+    d["body"].translate(shift)
     for p in d["pieces"]:
-        p["mesh"].translate((0.0, -lift, 0.0))
+        p["mesh"].translate(shift)
     d["lift"] = lift - lo[1]  # the root's height above the table
+    d["surfaces"] = {g: d["body"].pack(g, SURFACE_GUTTER) for g in d["paint"]}
     return d
+
+
+# Paint ends at the edge of the part of the mesh it lands on; charts lie this far apart (world
+# units), more than a stroke's half width, so that a stroke that runs over an edge lands on no
+# other chart.
+SURFACE_GUTTER = 0.15
+# The stroke half width the painted textures' sizes aim at, in world units, and the sizes allowed:
+# every pen command redraws the whole texture, which on the software renderer costs about 2 ms a
+# frame at 256 x 256 and a third of that at 128 x 128, so 192 is the largest that keeps the pen
+# within its budget (bench_game's BM_PenDownFrame). For the same reason the pens are hard-tipped
+# and opaque: a soft or partly transparent stroke redraws its history image as well.
+STROKE_RADIUS = 0.18
+SURFACE_SIZES = (128, 192)
+
+
+# The pen's detection camera. The level places the pen at the object's root (turned (0, 90, 0));
+# its camera looks along the game camera's view (the Main Camera of Scenes/Game.json, orthographic,
+# turned GAME_VIEW degrees) through the point PEN_TARGET away from the root, so the point it
+# sees is the one the player sees there: on the body's visible side just short of the grinder's
+# face, where the object meets the grinder (pen_view checks it for every level).
+GAME_VIEW = (26.0, -14.0, 0.0)
+PEN_TARGET = (0.95, -0.1, 0.0)
+PEN_CAMERA_DISTANCE = 10.0
+
+
+def view_direction(euler):
+    """The forward direction of a rotation by Euler angles (degrees; y, then x, as the engine)."""
+    x, y = math.radians(euler[0]), math.radians(euler[1])
+    return (math.sin(y) * math.cos(x), -math.sin(x), math.cos(y) * math.cos(x))
+
+
+def pen_camera_placement():
+    """The detection camera's local position and rotation under the pen (turned (0, 90, 0))."""
+    f = view_direction(GAME_VIEW)
+    w = tuple(t - PEN_CAMERA_DISTANCE * c for t, c in zip(PEN_TARGET, f))
+    # Undo the pen's turn of 90 degrees about y: local = Ry(-90) world.
+    local = (-w[2], w[1], w[0])
+    rotation = (GAME_VIEW[0], (GAME_VIEW[1] - 90.0) % 360.0, GAME_VIEW[2])
+    return local, rotation
+
+
+def _ray_triangle(o, d, a, b, c):
+    e1, e2 = ml.v_sub(b, a), ml.v_sub(c, a)
+    p = ml.v_cross(d, e2)
+    det = ml.v_dot(e1, p)
+    if abs(det) < 1e-12:
+        return None
+    s = ml.v_sub(o, a)
+    u = ml.v_dot(s, p) / det
+    q = ml.v_cross(s, e1)
+    v = ml.v_dot(d, q) / det
+    t = ml.v_dot(e2, q) / det
+    return t if u >= 0 and v >= 0 and u + v <= 1 and t > 0 else None
+
+
+def pen_view(d, t, samples=5):
+    """What the pen's camera sees over the winning push: for the body at the front's arrival at
+    the plane and on to the cut point, [(group, world point)] or None where it sees nothing."""
+    f = view_direction(GAME_VIEW)
+    target = tuple(r + p for r, p in zip(t["root"], PEN_TARGET))
+    origin = tuple(c - PEN_CAMERA_DISTANCE * v for c, v in zip(target, f))
+    lo, hi = d["body"].bounds()
+    first, last = SLICE_X - (t["root"][0] + hi[0]), SLICE_X - (t["root"][0] + t["cut"])
+    seen = []
+    for k in range(samples):
+        push = first + (last - first) * k / (samples - 1)
+        at = (t["root"][0] + push, t["root"][1], t["root"][2])
+        best = None
+        for g in d["paint"]:
+            for tri in d["body"].groups[g]:
+                a, b, c = (ml.v_add(d["body"].positions[i], at) for i in tri)
+                hit = _ray_triangle(origin, f, a, b, c)
+                if hit and (best is None or hit < best[0]):
+                    best = (hit, g)
+        seen.append(None if best is None else (best[1], ml.v_add(origin, ml.v_scale(f, best[0]))))
+    return seen
+
+
+def surface_texels(d, group):
+    """Texels along a side of the painted texture of `group`: the allowed size whose texel size
+    brings the level's pen radius (in texels) nearest to STROKE_RADIUS in the world."""
+    side = d["surfaces"][group].side
+    return min(SURFACE_SIZES, key=lambda w: abs(d["pen"]["radius"] * side / w - STROKE_RADIUS))
+
+
+def surface_name(d, group):
+    """Levels/Surfaces/<name>: the material and the texture of a painted group."""
+    return "%s_%s" % (d["id"], group)
 
 
 def size_at(body, cut_x):

@@ -5,7 +5,9 @@
   content/Resources/Levels/Objects/<Id>.json    each level's object template (ObjectMovement, pieces)
   content/Resources/Levels/Effects/<Id>_*.json  the effects of the pieces and of the grinding
   content/Resources/Levels/Materials/*.material the objects' materials (textures: make_meshes.py)
-  content/Resources/Prefabs/TintoraPen.json     the pen template
+  content/Resources/Levels/Surfaces/*.material  the materials of the bodies' painted groups, each
+                                                with a texture of its own (make_meshes.py)
+  content/Resources/Prefabs/TintoraPen.json     the pen template and its detection camera
 
 targetValue and zoneValue come from the meshes themselves: the target is the size the game
 computes for the body cut at the level's `keep` share of its length, and the zone is half the
@@ -53,6 +55,21 @@ MATERIALS = {
     "Gift_String": (LIT, "#c81d3a", None), "Gift_Bow": (LIT, "#ffffff", "Bow"),
     "CutLine": ("Unlit/Texture", "#ffffff", "Marker"), "CutLineBlue": ("Unlit/Texture", "#ffffff", "MarkerBlue"),
 }
+
+
+def used_materials():
+    """The materials under Levels/Materials that something names: the pieces, the cut faces and
+    cut lines, and the bodies' groups that take no paint (a painted group has a surface of its
+    own instead)."""
+    used = set()
+    for make in levels.LEVELS:
+        d = make()
+        used.add(d["cut"])
+        used.add(d.get("cut_line", "CutLine"))
+        for p in d["pieces"]:
+            used.update(p["material"] if isinstance(p["material"], list) else [p["material"]])
+        used.update(m for g, m in d["materials"].items() if g not in d["paint"])
+    return used
 
 
 def path(*parts):
@@ -164,20 +181,34 @@ def object_template(d, t):
             {"type": "Engine.MeshRenderer", "fields": {"materials": material_refs([d.get("cut_line", "CutLine")])}},
             {"type": "ObjectPart"},
         ]})
-    body_mats = [d["materials"][g] for g in d["body"].welded().order]
+    order = d["body"].welded().order
+    body_mats = [{"asset": "Levels/Surfaces/" + levels.surface_name(d, g)} if g in d["paint"]
+                 else {"asset": "Levels/Materials/" + d["materials"][g]} for g in order]
     root = {
         "name": d["title"], "id": "object", "tag": "PlayerTag", "position": r4(t["root"]),
         "components": [
             {"type": "Engine.MeshFilter", "fields": {"mesh": {"asset": "Levels/Meshes/" + d["id"]}}},
-            {"type": "Engine.MeshRenderer", "fields": {"materials": material_refs(body_mats)}},
+            {"type": "Engine.MeshRenderer", "fields": {"materials": body_mats}},
             {"type": "Engine.MeshCollider", "fields": {"convex": True}},
             {"type": "Engine.Rigidbody"},
             {"type": "ObjectMovement", "fields": {"objectParts": parts, "objectCollider": {"ref": "object"},
                                                   "startSpeed": d["speed"]}},
+            # The painted slots only; the game saves nothing (no savePath). Strokes join only
+            # within a chart: a frame moves the pen a texel or two, a jump over a gutter is a new
+            # stroke, not a line drawn across the layout.
+            {"type": "TintoraPaintable", "fields": {"materialIndexWhitelist": [order.index(g) for g in d["paint"]],
+                                                   "maxDistance": max_distance(d)}},
         ],
         "children": children,
     }
     return {"kind": "template", "object": root}
+
+
+def max_distance(d):
+    """The longest stroke segment that still joins, in texels: shorter than a gutter between the
+    charts of every painted group."""
+    return round(min(0.8 * levels.SURFACE_GUTTER * levels.surface_texels(d, g) / d["surfaces"][g].side
+                     for g in d["paint"]), 1)
 
 
 def level_asset(index, d, t):
@@ -198,11 +229,15 @@ def level_asset(index, d, t):
 
 
 def main():
+    used = used_materials()
     for name, (shader, tint, texture) in sorted(MATERIALS.items()):
+        if name not in used:
+            continue
         doc = {"shader": shader, "colors": {"_Color": colour(tint)}}
         if texture:
             doc["textures"] = {"_MainTex": "Levels/Textures/" + texture}
         write_json(path("Levels", "Materials", name + ".material"), doc)
+    views = []
     print("level  object           speed  start   target  zone    body at plane  wins when held (s)  centre  blood  all gone")
     for index, make in enumerate(levels.LEVELS):
         d = levels.prepared(make)
@@ -212,13 +247,42 @@ def main():
                        effect("%s %s" % (d["id"], p["name"]), p["effect"], p["colour"]))
         write_json(path("Levels", "Effects", "%s_Grind.json" % d["id"]), effect(d["id"] + " grind", "chips", d["grind"], True))
         write_json(path("Levels", "Effects", "%s_Dust.json" % d["id"]), effect(d["id"] + " dust", "dust", d["grind"], True))
+        for g in d["paint"]:
+            shader, tint, _ = MATERIALS[d["materials"][g]]
+            name = levels.surface_name(d, g)
+            write_json(path("Levels", "Surfaces", name + ".material"),
+                       {"shader": shader, "colors": {"_Color": colour(tint)}, "textures": {"_MainTex": "Levels/Surfaces/" + name}})
         write_json(path("Levels", "Objects", d["id"] + ".json"), object_template(d, t))
         write_json(path("Levels", "LevelWrap_%d.json" % index), level_asset(index, d, t))
         print("%5d  %-15s  %5.2f  %6.4f  %6.4f  %6.4f  %5.2f s        %5.2f .. %5.2f        %5.2f   %5.2f  %5.2f" % (
             index, d["title"], d["speed"], t["full"], t["target"], t["zone"], t["first_cut"], t["win_from"],
             t["win_to"], t["hold"], t["blood"], t["gone"]))
-    write_json(path("Prefabs", "TintoraPen.json"), {"kind": "template", "object": {
-        "name": "TintoraPen", "components": [{"type": "TintoraPen", "fields": {"color": [0, 0, 0, 1]}}]}})
+        views.append((d, levels.pen_view(d, t)))
+    print("\nwhat the pen sees over the winning push (group and world point), and its strokes")
+    for d, seen in views:
+        where = " ".join("-" if s is None else "%s(%.2f %.2f %.2f)" % (s[0], *s[1]) for s in seen)
+        sizes = ", ".join("%s %d px (stroke radius %.3f)" % (g, levels.surface_texels(d, g),
+                                                             d["pen"]["radius"] * d["surfaces"][g].side / levels.surface_texels(d, g))
+                          for g in d["paint"])
+        print("  %-8s %s\n           %s" % (d["id"], where, sizes))
+    write_json(path("Prefabs", "TintoraPen.json"), pen_template())
+
+
+def pen_template():
+    """The pen and its detection camera (levels.pen_camera_placement): orthographic and narrow,
+    since only its centre pixel counts and its frustum picks the surfaces that switch into
+    texture-space mode; disabled and inactive, as the pen wants it between its renders; cleared
+    to transparent black, which the position texel reads as no hit."""
+    position, rotation = levels.pen_camera_placement()
+    camera = {"orthographic": True, "orthographicSize": 0.1, "nearClipPlane": 1.0,
+              "farClipPlane": 2 * levels.PEN_CAMERA_DISTANCE, "clearFlags": "SolidColor",
+              "backgroundColor": [0, 0, 0, 0]}
+    return {"kind": "template", "object": {
+        "name": "TintoraPen", "components": [
+            {"type": "TintoraPen", "fields": {"color": [0, 0, 0, 1], "uvcam": {"ref": "penCamera"}}}],
+        "children": [{"name": "Pen Camera", "id": "penCamera", "active": False, "position": r4(position),
+                      "rotation": r4(rotation),
+                      "components": [{"type": "Engine.Camera", "enabled": False, "fields": camera}]}]}}
 
 
 if __name__ == "__main__":

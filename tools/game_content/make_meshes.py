@@ -3,6 +3,8 @@
 
   content/Resources/Levels/Meshes/    each level's object (its body), its pieces and its cut line
   content/Resources/Levels/Textures/  the objects' textures
+  content/Resources/Levels/Surfaces/  the textures of the bodies' painted groups, drawn on their
+                                      chart layouts (levels.py, meshlib.Mesh.pack)
   content/Resources/Game/Meshes/      the grinder's toothed drum and the player's hand
   content/Resources/Game/Textures/    the scene's textures
   content/Resources/Game/UI/          the rounded sprite of buttons and panels
@@ -18,6 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import levels  # noqa: E402
+import make_levels  # noqa: E402
 import meshlib as ml  # noqa: E402
 import pnglib  # noqa: E402
 import textures  # noqa: E402
@@ -81,9 +84,22 @@ def hand():
     return m
 
 
-def write_textures(table, folder):
+def write_textures(table, folder, only=None):
     for name, (w, h, shade) in sorted(table.items()):
-        pnglib.write_png(out(folder, name + ".png"), pnglib.image(w, h, shade))
+        if only is None or name in only:
+            pnglib.write_png(out(folder, name + ".png"), pnglib.image(w, h, shade))
+
+
+def write_surfaces():
+    """The painted groups' textures: each group's tiling pattern drawn over its chart layout."""
+    for make in levels.LEVELS:
+        d = levels.prepared(make)
+        for g in d["paint"]:
+            texture = make_levels.MATERIALS[d["materials"][g]][2]
+            shade = textures.LEVEL_TEXTURES[texture][2]
+            size = levels.surface_texels(d, g)
+            pnglib.write_png(out("Levels", "Surfaces", levels.surface_name(d, g) + ".png"),
+                             textures.atlas_image(d["surfaces"][g], size, shade))
 
 
 def main():
@@ -104,7 +120,9 @@ def main():
     hand().write_obj(out("Game", "Meshes", "Hand.obj"), "Player hand")
     if only_meshes:
         return
-    write_textures(textures.LEVEL_TEXTURES, os.path.join("Levels", "Textures"))
+    used = {make_levels.MATERIALS[m][2] for m in make_levels.used_materials()}
+    write_textures(textures.LEVEL_TEXTURES, os.path.join("Levels", "Textures"), used)
+    write_surfaces()
     write_textures(textures.SCENE_TEXTURES, os.path.join("Game", "Textures"))
     pnglib.write_png(out("Game", "UI", "Rounded.png"), pnglib.rounded_rect_sprite(96, 40))
     pnglib.write_png(out("Game", "UI", "Glow.png"), pnglib.image(64, 64, lambda u, v: (

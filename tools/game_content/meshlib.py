@@ -8,7 +8,14 @@ the engine exactly as it was built. A triangle (a, b, c) faces the side its cros
 
 Sub-meshes: each triangle belongs to a named group; groups become "usemtl" sections in order of
 first use, which the engine reads as sub-meshes (a renderer needs one material per group).
-Standard library only.
+
+Charts: every builder also records its surface as flat pieces (a loft's side band and its two
+caps, a box's six faces) measured in world units, with the map from such a piece onto the tiling
+pattern its uvs show. A surface that is painted needs every point of its texture to land on the
+mesh once: Mesh.pack lays a group's charts out side by side in one square (an atlas), replaces
+their uvs with atlas coordinates, and returns the atlas, from which the texture is drawn so that
+it looks as the tiling did (textures.atlas_image). Groups that are not packed keep their tiling
+uvs. Standard library only.
 """
 import math
 
@@ -38,6 +45,43 @@ def v_norm(a):
     return (0.0, 0.0, 0.0) if length < 1e-12 else v_scale(a, 1.0 / length)
 
 
+class Chart:
+    """A flat piece of a group's surface: its vertices, their coordinates in the piece's own plane
+    (world units, from (0, 0) to `size`), and the tiling pattern's coordinates there:
+    pattern = flat * scale + offset."""
+
+    def __init__(self, group, verts, flat, size, scale, offset=(0.0, 0.0)):
+        self.group, self.verts, self.flat = group, list(verts), list(flat)
+        self.size, self.scale, self.offset = size, scale, offset
+        self.at = None  # lower-left corner in the atlas (world units), once packed
+
+    def moved(self, base):
+        c = Chart(self.group, [v + base for v in self.verts], self.flat, self.size, self.scale, self.offset)
+        c.at = self.at
+        return c
+
+
+class Atlas:
+    """A group's charts placed in a square of `side` world units (the texture spans it)."""
+
+    def __init__(self, side, charts, gutter):
+        self.side, self.charts, self.gutter = side, charts, gutter
+
+    def pattern_at(self, x, y):
+        """The tiling pattern's coordinates of atlas point (x, y) (world units): from the chart it
+        lies in, or outside every chart from the nearest chart's edge, so that filtering at a
+        chart's border never mixes in another chart's look."""
+        best, best_d = None, None
+        for c in self.charts:
+            cx = min(max(x - c.at[0], 0.0), c.size[0])
+            cy = min(max(y - c.at[1], 0.0), c.size[1])
+            d = math.hypot(x - c.at[0] - cx, y - c.at[1] - cy)
+            if best_d is None or d < best_d:
+                best, best_d = (c, cx, cy), d
+        c, cx, cy = best
+        return (cx * c.scale[0] + c.offset[0], cy * c.scale[1] + c.offset[1])
+
+
 class Mesh:
     """Vertices (position, normal, uv) and triangles by group."""
 
@@ -47,6 +91,7 @@ class Mesh:
         self.uvs = []
         self.groups = {}  # name -> list of (a, b, c)
         self.order = []   # group names in order of first use
+        self.charts = []
 
     def vertex(self, p, n, uv):
         self.positions.append(tuple(float(c) for c in p))
@@ -77,7 +122,39 @@ class Mesh:
         for name in other.order:
             for a, b, c in other.groups[name]:
                 self.tri(group or name, a + base, b + base, c + base)
+        for chart in other.charts:
+            moved = chart.moved(base)
+            if group:
+                moved.group = group
+            self.charts.append(moved)
         return self
+
+    def pack(self, group, gutter):
+        """Lays out the charts of `group` in one square, `gutter` world units apart and from the
+        edges, and gives their vertices atlas uvs in [0, 1]. Rows of charts, tallest first; the
+        square is the smallest (in 1 % steps) that holds them. Returns the Atlas."""
+        charts = sorted((c for c in self.charts if c.group == group), key=lambda c: (-c.size[1], -c.size[0]))
+        if not charts:
+            raise ValueError("no charts in group %s" % group)
+        side = max(max(c.size[0] for c in charts), math.sqrt(sum(c.size[0] * c.size[1] for c in charts))) + 2 * gutter
+        while True:
+            x, y, row = gutter, gutter, 0.0
+            fits = True
+            for c in charts:
+                if x + c.size[0] + gutter > side + 1e-9:
+                    x, y, row = gutter, y + row + gutter, 0.0
+                c.at = (x, y)
+                x += c.size[0] + gutter
+                row = max(row, c.size[1])
+                if y + c.size[1] + gutter > side + 1e-9:
+                    fits = False
+            if fits:
+                break
+            side *= 1.01
+        for c in charts:
+            for v, (fu, fv) in zip(c.verts, c.flat):
+                self.uvs[v] = ((c.at[0] + fu) / side, (c.at[1] + fv) / side)
+        return Atlas(side, charts, gutter)
 
     def bounds(self):
         lo = [min(p[i] for p in self.positions) for i in range(3)]
@@ -204,8 +281,11 @@ def _point(axis, t, a, b):
 
 
 def loft(section, stations, groups, axis="x", smooth_angle=50.0, cap_groups=None, u_repeat=1.0,
-         v_along=1.0, smooth_stations=True):
+         v_along=1.0, smooth_stations=True, back_seam=False):
     """Sweeps `section` along `axis` through stations (t, scale_a, scale_b, offset_a, offset_b).
+
+    With back_seam the outline starts (u = 0) at its point farthest towards world +z, away from
+    the camera, so the side's seam is out of sight.
 
     groups[k] names the group of the band between station k and k + 1 (a single name for all);
     the ends are closed by flat caps (cap_groups = (start, end), default the first and last band
@@ -213,6 +293,13 @@ def loft(section, stations, groups, axis="x", smooth_angle=50.0, cap_groups=None
     at outline corners sharper than smooth_angle); caps have flat normals. UVs: u runs around the
     outline (u_repeat times), v along the sweep (v_along per unit of length)."""
     m = Mesh()
+    if back_seam:
+        k = _axes(axis).index(2)  # where z sits in (along, a, b)
+        if k > 0:
+            t, sa, sb, oa, ob = stations[0]
+            depth = [(p[0] * sa + oa) if k == 1 else (p[1] * sb + ob) for p in section]
+            start = depth.index(max(depth))
+            section = section[start:] + section[:start]
     if isinstance(groups, str):
         groups = [groups] * (len(stations) - 1)
     if cap_groups is None:
@@ -253,10 +340,23 @@ def loft(section, stations, groups, axis="x", smooth_angle=50.0, cap_groups=None
             return hint
         return nrm if v_dot(nrm, hint) >= 0.0 else v_scale(nrm, -1.0)
 
+    # The side's chart: around the outline at the widest station's perimeter, along the sweep as
+    # the stations' distance; one chart per run of bands of one group.
+    def perimeter(k):
+        _, sa, sb, _, _ = stations[k]
+        return sum(math.hypot((section[(i + 1) % n][0] - section[i][0]) * sa, (section[(i + 1) % n][1] - section[i][1]) * sb)
+                   for i in range(n))
+    width = max(perimeter(k) for k in range(last + 1))
     for k in range(last):
         group = groups[k]
         v0 = (stations[k][0] - stations[0][0]) * v_along
         v1 = (stations[k + 1][0] - stations[0][0]) * v_along
+        if k == 0 or groups[k - 1] != group:
+            chart = Chart(group, [], [], None, (u_repeat / width, v_along), (0.0, v0))
+            chart.start = stations[k][0]
+            m.charts.append(chart)
+        t0, t1 = abs(stations[k][0] - chart.start), abs(stations[k + 1][0] - chart.start)
+        chart.size = (width, t1)
         for i in range(n):
             i1 = (i + 1) % n
             u0, u1 = per[i] / total * u_repeat, per[i + 1] / total * u_repeat
@@ -264,6 +364,9 @@ def loft(section, stations, groups, axis="x", smooth_angle=50.0, cap_groups=None
             n10, n11 = normal(k + 1, i, 1, k), normal(k + 1, i1, 0, k)
             q = [m.vertex(pos(k, i), n00, (u0, v0)), m.vertex(pos(k, i1), n01, (u1, v0)),
                  m.vertex(pos(k + 1, i1), n11, (u1, v1)), m.vertex(pos(k + 1, i), n10, (u0, v1))]
+            chart.verts += q
+            chart.flat += [(per[i] / total * width, t0), (per[i + 1] / total * width, t0),
+                           (per[i + 1] / total * width, t1), (per[i] / total * width, t1)]
             m.quad(group, q[0], q[1], q[2], q[3], v_add(v_add(n00, n01), v_add(n10, n11)))
     # Caps: a fan from the centre of each end.
     for which, k, sign in ((0, 0, -1.0), (1, last, 1.0)):
@@ -284,6 +387,9 @@ def loft(section, stations, groups, axis="x", smooth_angle=50.0, cap_groups=None
         idx = [m.vertex(_point(axis, t, *p), cap_normal, uv(p)) for p in pts]
         for i in range(n):
             m.tri(cap_groups[which], c, idx[i], idx[(i + 1) % n], cap_normal)
+        w, h = (amax - amin) or 1e-6, (bmax - bmin) or 1e-6
+        m.charts.append(Chart(cap_groups[which], [c] + idx, [(p[0] - amin, p[1] - bmin) for p in [centre] + pts],
+                              (w, h), (1.0 / w, 1.0 / h)))
     return m
 
 
@@ -310,6 +416,10 @@ def box(lo, hi, group, uv_scale=1.0):
         uvs = [(0, 0), (0, uv_scale), (uv_scale, uv_scale), (uv_scale, 0)]
         idx = [m.vertex(p, normal, uv) for p, uv in zip(corners, uvs)]
         m.quad(group, idx[0], idx[1], idx[2], idx[3], normal)
+        # The face's own sizes: from corner 0 towards corner 1 (the uv's v) and towards corner 3 (u).
+        fv = math.sqrt(v_dot(v_sub(corners[1], corners[0]), v_sub(corners[1], corners[0])))
+        fu = math.sqrt(v_dot(v_sub(corners[3], corners[0]), v_sub(corners[3], corners[0])))
+        m.charts.append(Chart(group, idx, [(0, 0), (0, fv), (fu, fv), (fu, 0)], (fu, fv), (uv_scale / fu, uv_scale / fv)))
     return m
 
 

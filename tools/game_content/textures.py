@@ -8,6 +8,21 @@ import math
 from pnglib import fbm, mix, rgb, smoothstep, value_noise
 
 
+def atlas_image(atlas, size, shade):
+    """A size x size texture over a chart layout (meshlib.Atlas): each texel shows the tiling
+    pattern `shade` at the place of the surface it lands on, so a painted surface looks as its
+    tiling texture did. Rows top first, as pnglib.write_png takes them."""
+    rows = []
+    for y in range(size):
+        v = 1.0 - (y + 0.5) / size
+        row = []
+        for x in range(size):
+            pu, pv = atlas.pattern_at((x + 0.5) / size * atlas.side, v * atlas.side)
+            row.append(shade(pu % 1.0, pv % 1.0))
+        rows.append(row)
+    return rows
+
+
 def _spots(u, v, cells, radius, seed, jitter=0.7):
     """Distance-like value of the nearest of one random point per cell (tiling); < radius
     inside a spot. Returns (distance, cell hash)."""
