@@ -5,7 +5,8 @@
 //   node web/e2e.mjs [--page build/web] [--chromium /usr/bin/chromium] [--levels 2] [--out DIR]
 //
 // It loads the page, waits for the first frame, holds a finger on the touch panel until a cut
-// would leave the level's size (the bot's timing, read from the page's probe), lifts it, expects
+// would leave the level's size (the bot's timing, read from the page's probe), expects paint on
+// the object's texture, lifts it, expects
 // "Win" in the console, expects the worklet to play sound after that first touch, taps NEXT, expects the level label to advance and a reload to start at
 // the stored level, takes a screenshot that must not be flat, opens the side menu's link (a new
 // tab through window.open), turns the phone to landscape
@@ -102,6 +103,9 @@ try {
     const s = window.grinder.probe();
     return s && s.cut !== null && s.cut <= s.target + s.zone * 0.5;
   }, null, { polling: 'raf', timeout: kTimeout });
+  // The pen painted the object on the GPU (float targets in WebGL 2) before the cut.
+  const paint = await page.evaluate(() => Module._grinder_paint_probe());
+  check(paint > 200, `the held finger painted the object (${paint} texels differ from its unpainted image)`);
   const win = waitForLine(page, (t) => /^\[info\] (Win|Lose)$/.test(t));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   check((await win) === '[info] Win', `releasing at the level's size logs "Win" (${await win})`);
