@@ -10,11 +10,15 @@
 #include "gameplay/screen/ScreenTypes.h"
 #include "painting/TintoraPaintable.h"
 #include "painting/TintoraPen.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "painting/TintoraStamp.h"
 #include "painting/demo/PaintingDemoTypes.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/audio/web/WebAudioDevice.h"
+#else
+#include "platform/audio/sdl/SdlAudioDevice.h"
+#endif
 #include "platform/base/Log.h"
 #include "platform/host/Host.h"
 #include "platform/input/Input.h"
@@ -136,11 +140,15 @@ void Game::CreateHost() {
 }
 
 void Game::CreateAudio() {
-    auto& audio = Engine::AudioSystem::Install(*_runtime);
+    [[maybe_unused]] auto& audio = Engine::AudioSystem::Install(*_runtime);
     if (!_host || _host->Kind() != Engine::HostKind::Window) {
         Engine::Log::Info("audio: offline, mixed as game time goes (no window)");
         return;
     }
+#if defined(__EMSCRIPTEN__)
+    // The page has sound only after the player's first gesture; until then the mix is offline.
+    Engine::InstallWebAudio(*_runtime);
+#else
     try {
         auto device = Engine::OpenSdlAudioDevice(Engine::AudioSystem::kDefaultRate);
         std::string what = device->Describe();
@@ -150,6 +158,7 @@ void Game::CreateAudio() {
         // Mixing goes on offline (so --audio-out still has the run); nothing is played out.
         Engine::Log::Warning("no audio device ({}); the game plays on silent", e.what());
     }
+#endif
 }
 
 std::vector<std::shared_ptr<Engine::GameObject>> Game::BuildScene(const std::string& name) {

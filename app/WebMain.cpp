@@ -3,7 +3,7 @@
 // turns ?autoplay=1&level=3 into --autoplay --level 3, and adds --data-dir and --content for
 // the page's storage and preloaded content), so every value is checked as on the desktop.
 //
-// Besides main, three functions for the page's script:
+// Besides main, four functions for the page's script:
 //   grinder_page_hidden   the page is being hidden or closed: the preferences are written now
 //                         (the script then copies the storage to IndexedDB)
 //   grinder_probe         a JSON line on the game's state for the end-to-end test and tools:
@@ -11,21 +11,32 @@
 //                         Next button's centre in screen pixels from the lower left), "panel"
 //                         {x, y} (the touch panel's centre, likewise), "cut"
 //                         (the size a release now would leave, or null), "target", "zone",
-//                         "outcome" ("win", "lose" or "")}
+//                         "outcome" ("win", "lose" or ""), "menu" {x, y} (the side menu's
+//                         toggle), "link" {x, y, active, url} (the first link button)}
+//   grinder_paint_probe   the pixels of the current object's first painted texture that differ
+//                         from its unpainted image (read back from the GPU: paint went through
+//                         the float targets), or -1 when there is no such texture
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "gameplay/GameController.h"
+#include "gameplay/ObjectMovement.h"
 #include "gameplay/TouchPanel.h"
+#include "painting/TextureProcessor.h"
+#include "painting/TintoraPaintable.h"
 #include "platform/base/Log.h"
 #include "platform/io/Preferences.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/SideMenu.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -95,7 +106,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grinder_page_hidden() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* grinder_probe() {
     static std::string line;
     nlohmann::json out = {{"frame", nullptr}, {"level", ""},  {"next", nullptr}, {"panel", nullptr},
-                          {"cut", nullptr}, {"target", nullptr}, {"zone", nullptr}, {"outcome", ""}};
+                          {"cut", nullptr}, {"target", nullptr}, {"zone", nullptr}, {"outcome", ""},
+                          {"menu", nullptr}, {"link", nullptr}};
     if (auto& game = TheGame()) {
         out["frame"] = game->GetRuntime().Time().frameCount;
         auto controllers = game->GetRuntime().FindComponents<GameController>();
@@ -116,6 +128,51 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grinder_probe() {
             }
         }
     }
+    if (auto& game = TheGame()) {
+        auto menus = game->GetRuntime().FindComponents<UI::UIMenuController>();
+        if (!menus.empty() && menus.front()->menuButton) {
+            Engine::Vector2 at = App::ScreenCenter(*menus.front()->menuButton);
+            out["menu"] = {{"x", at.x}, {"y", at.y}};
+        }
+        auto links = game->GetRuntime().FindComponents<Core::UI::Buttons::UrlButton>();
+        if (!links.empty()) {
+            const auto& link = *links.front();
+            Engine::Vector2 at = App::ScreenCenter(link);
+            out["link"] = {{"x", at.x}, {"y", at.y}, {"active", link.IsActiveAndEnabled()}, {"url", link.url}};
+        }
+    }
     line = out.dump();
     return line.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int grinder_paint_probe() {
+    try {
+        auto& game = TheGame();
+        if (!game) return -1;
+        auto controllers = game->GetRuntime().FindComponents<GameController>();
+        if (controllers.empty() || !controllers.front()->touchPanel) return -1;
+        const auto& object = controllers.front()->touchPanel->CurrentObject();
+        auto surface = object ? object->GetComponent<TintoraPaintable>() : nullptr;
+        if (!surface) return -1;
+        for (size_t slot = 0; slot < surface->slotCount(); ++slot) {
+            auto* processor = surface->getProcessor(slot);
+            if (!processor) continue;
+            auto painted = processor->toPNG(), unpainted = processor->origToPNG();
+            Engine::Texture2D a(1, 1), b(1, 1);
+            if (!painted || !unpainted || !a.LoadImage(*painted) || !b.LoadImage(*unpainted) || a.Width() != b.Width() ||
+                a.Height() != b.Height())
+                return -1;
+            const auto &pa = a.RawData(), &pb = b.RawData();
+            int differing = 0;
+            for (size_t i = 0; i + 3 < pa.size(); i += 4) {
+                bool differs = false;
+                for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(pa[i + c]) - int(pb[i + c])) > 8;
+                differing += differs;
+            }
+            return differing;
+        }
+    } catch (const std::exception& e) {
+        Engine::Log::Error("paint probe: {}", e.what());
+    }
+    return -1;
 }

@@ -74,7 +74,7 @@ function(grinder_web_page target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -sLZ4=1
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_grinder_page_hidden,_grinder_audio_pull,_grinder_probe"
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_grinder_page_hidden,_grinder_audio_pull,_grinder_probe,_grinder_paint_probe"
     "-sEXPORTED_RUNTIME_METHODS=callMain"
     -sMINIFY_HTML=0
     "--shell-file=${web}/shell.html"

@@ -5,9 +5,11 @@
 //   node web/e2e.mjs [--page build/web] [--chromium /usr/bin/chromium] [--levels 2] [--out DIR]
 //
 // It loads the page, waits for the first frame, holds a finger on the touch panel until a cut
-// would leave the level's size (the bot's timing, read from the page's probe), lifts it, expects
-// "Win" in the console, taps NEXT, expects the level label to advance and a reload to start at
-// the stored level, takes a screenshot that must not be flat, turns the phone to landscape
+// would leave the level's size (the bot's timing, read from the page's probe), expects paint on
+// the object's texture, lifts it, expects
+// "Win" in the console, expects the worklet to play sound after that first touch, taps NEXT, expects the level label to advance and a reload to start at
+// the stored level, takes a screenshot that must not be flat, opens the side menu's link (a new
+// tab through window.open), turns the phone to landscape
 // (letterboxed, drawn at the new size), then lets the bot (?autoplay=1)
 // win `--levels` levels. Any console error or page error fails it. It prints the figures
 // (navigation to first frame, frame times, sizes, memory) as one JSON line at the end, and
@@ -101,15 +103,19 @@ try {
     const s = window.grinder.probe();
     return s && s.cut !== null && s.cut <= s.target + s.zone * 0.5;
   }, null, { polling: 'raf', timeout: kTimeout });
+  // The pen painted the object on the GPU (float targets in WebGL 2) before the cut.
+  const paint = await page.evaluate(() => Module._grinder_paint_probe());
+  check(paint > 200, `the held finger painted the object (${paint} texels differ from its unpainted image)`);
   const win = waitForLine(page, (t) => /^\[info\] (Win|Lose)$/.test(t));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   check((await win) === '[info] Win', `releasing at the level's size logs "Win" (${await win})`);
   figures.frameMs = await page.evaluate(() => window.grinder.frameMs());
 
-  // Sound starts with that first gesture.
-  const audio = await page.waitForFunction(() => window.grinder.audio.framesPulled > 0 && window.grinder.audio, null, { timeout: 10_000 })
+  // Sound starts with that first gesture, and what the worklet plays is not silence (the theme).
+  const audio = await page.waitForFunction(() => window.grinder.audio.peak > 0.001 && window.grinder.audio, null, { timeout: 20_000 })
     .then((h) => h.jsonValue(), () => page.evaluate(() => window.grinder.audio));
-  check(audio.state === 'running' && audio.framesPulled > 0, `Web Audio runs after the first touch (${JSON.stringify(audio)})`);
+  check(audio.state === 'running' && audio.kind === 'worklet' && audio.framesPlayed > 0 && audio.peak > 0.001,
+        `Web Audio runs after the first touch and the worklet plays sound (${JSON.stringify(audio)})`);
 
   // 3. NEXT: the label advances and the stored level survives a reload.
   await page.waitForFunction(() => window.grinder.probe().next && window.grinder.probe().next.active, null, { timeout: kTimeout });
@@ -130,6 +136,27 @@ try {
   await page.reload();
   await firstFrame();
   check((await probe()).level === 'LEVEL 2', `a reload starts at the stored level (${(await probe()).level})`);
+
+  // The side menu's link opens a new tab through window.open (served here: the test is offline).
+  await context.route('https://example.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>link</title>' }));
+  await page.waitForFunction(() => window.grinder.probe().menu, null, { timeout: kTimeout });
+  const menu = await toPage((await probe()).menu);
+  await page.touchscreen.tap(menu.x, menu.y);
+  // Open once the row is active and has stopped sliding, on the canvas.
+  await page.waitForFunction(() => {
+    const l = window.grinder.probe().link, c = document.getElementById('canvas');
+    const still = l && window.lastLinkX === l.x;
+    window.lastLinkX = l ? l.x : null;
+    return still && l.active && l.x > 0 && l.x < c.width;
+  }, null, { polling: 250, timeout: 20_000 }).catch(() => {});
+  const link = (await probe()).link;
+  const tab = context.waitForEvent('page', { timeout: 20_000 }).catch(() => null);
+  const linkAt = await toPage(link);
+  await page.touchscreen.tap(linkAt.x, linkAt.y);
+  const opened = await tab;
+  if (opened) await opened.waitForLoadState().catch(() => {});
+  check(opened !== null && opened.url() === link.url, `the side menu's link opens ${link.url} in a new tab (${opened ? opened.url() : 'none'})`);
+  if (opened) await opened.close();
 
   // Turned to landscape: the portrait screen is letterboxed and drawn at the new size.
   await page.setViewportSize({ width: 844, height: 390 });

@@ -6,7 +6,9 @@
 //   probe()           the game's state as the program reports it (WebMain.cpp)
 //   memoryBytes()     the size of the program's memory
 //   storage           {ready, persistent, pending, syncs, failures}
-//   audio             {state, kind, sampleRate, framesPulled}
+//   audio             {state, kind, sampleRate, framesPulled, framesPlayed, peak}: framesPlayed
+//                     and peak (the largest sample, 0 for silence) are what the worklet (or
+//                     the script processor) has actually played
 //   ended             the exit code once the run ended (null while it runs)
 //
 // Storage: /data is IndexedDB (IDBFS). It is read before the program starts; every write the
@@ -22,6 +24,9 @@
   const kLeadSeconds = 0.1;       // WebAudio.h: kLeadSeconds
   const kMaxBlockFrames = 8192;   // WebAudio.h: kMaxBlockFrames
   const kFallbackBlock = 2048;
+  const kMixerRate = 48000;       // AudioSystem::kDefaultRate: a context at it keeps the mixer
+                                  // (the page's sound starts while the theme already plays)
+  const kPlayedReport = 8192;     // the worklet reports what it played every this many frames
   const dataRoot = '/data';
 
   const page = window.grinder = {
@@ -29,7 +34,7 @@
     frames: 0,
     ended: null,
     storage: { ready: false, persistent: false, pending: 0, syncs: 0, failures: 0 },
-    audio: { state: 'none', kind: '', sampleRate: 0, framesPulled: 0 },
+    audio: { state: 'none', kind: '', sampleRate: 0, framesPulled: 0, framesPlayed: 0, peak: 0 },
     frameMs: () => frameTimes.slice(1).map((t, i) => t - frameTimes[i]),
     probe: () => (page.ended === null && Module['_grinder_probe'] ? JSON.parse(UTF8ToString(Module['_grinder_probe']())) : null),
     memoryBytes: () => (typeof HEAP8 !== 'undefined' ? HEAP8.length : 0),
@@ -202,24 +207,33 @@
   window.addEventListener('pagehide', pageHidden);
 
   // ---- sound -------------------------------------------------------------------------------
-  // The worklet plays what the main thread posts, in order; silence when it has nothing.
+  // The worklet plays what the main thread posts, in order; silence when it has nothing. It
+  // reports back how many frames it played and their largest sample, so the page knows what
+  // was heard.
   const workletSource = [
     'class GrinderFeed extends AudioWorkletProcessor {',
-    'constructor() { super(); this.queue = []; this.at = 0; this.port.onmessage = (e) => this.queue.push(e.data); }',
+    'constructor() { super(); this.queue = []; this.at = 0; this.played = 0; this.peak = 0;',
+    'this.port.onmessage = (e) => this.queue.push(e.data); }',
     'process(inputs, outputs) {',
     'const left = outputs[0][0], right = outputs[0][1] || outputs[0][0];',
     'for (let i = 0; i < left.length; i++) {',
     'const block = this.queue[0];',
     'if (!block) { left[i] = 0; right[i] = 0; continue; }',
     'left[i] = block[this.at]; right[i] = block[this.at + 1]; this.at += 2;',
+    'this.peak = Math.max(this.peak, Math.abs(left[i]), Math.abs(right[i])); this.played++;',
     'if (this.at >= block.length) { this.queue.shift(); this.at = 0; }',
     '}',
+    'if (this.played >= ' + kPlayedReport + ') { this.port.postMessage({ played: this.played, peak: this.peak }); this.played = 0; this.peak = 0; }',
     'return true;',
     '}',
     '}',
     'registerProcessor(\'grinder-feed\', GrinderFeed);',
   ].join('\n');
 
+  const heard = (frames, peak) => {
+    page.audio.framesPlayed += frames;
+    page.audio.peak = Math.max(page.audio.peak, peak);
+  };
   const audio = {
     context: null,
     node: null,
@@ -240,12 +254,18 @@
         page.audio.state = 'unavailable';
         return;
       }
+      // At the mixer's rate where the browser allows it (it resamples to the device); at the
+      // device's own rate otherwise (WebAudioDevice.h says when the mixer follows it).
       try {
-        this.context = new Context({ latencyHint: 'interactive' });
+        this.context = new Context({ latencyHint: 'interactive', sampleRate: kMixerRate });
       } catch (e) {
-        console.warn('[warning] audio: no audio context (' + e.message + '); the game plays silent');
-        page.audio.state = 'unavailable';
-        return;
+        try {
+          this.context = new Context({ latencyHint: 'interactive' });
+        } catch (e2) {
+          console.warn('[warning] audio: no audio context (' + e2.message + '); the game plays silent');
+          page.audio.state = 'unavailable';
+          return;
+        }
       }
       const ctx = this.context;
       page.audio.sampleRate = ctx.sampleRate;
@@ -257,7 +277,13 @@
         node.onaudioprocess = (e) => {
           const samples = this.pull(kFallbackBlock);
           const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
-          for (let i = 0; i < kFallbackBlock; i++) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+          let peak = 0;
+          for (let i = 0; i < kFallbackBlock; i++) {
+            left[i] = samples[2 * i];
+            right[i] = samples[2 * i + 1];
+            peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
+          }
+          heard(kFallbackBlock, peak);
         };
         node.connect(ctx.destination);
         this.node = node;
@@ -267,6 +293,7 @@
       const url = URL.createObjectURL(new Blob([workletSource], { type: 'application/javascript' }));
       ctx.audioWorklet.addModule(url).then(() => {
         this.node = new AudioWorkletNode(ctx, 'grinder-feed', { numberOfInputs: 0, outputChannelCount: [2] });
+        this.node.port.onmessage = (e) => heard(e.data.played, e.data.peak);
         this.node.connect(ctx.destination);
         this.sent = Math.round(ctx.currentTime * ctx.sampleRate);
         page.audio.kind = 'worklet';

@@ -2,6 +2,10 @@
 
 #include "platform/base/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/host/WebHost.h"
+#endif
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +38,7 @@ bool HasScheme(std::string_view url, std::string_view scheme) {
     return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 std::string FindOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string_view rest = path ? path : "";
@@ -70,6 +75,7 @@ bool Spawn(const std::string& program, const std::string& url) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -98,6 +104,11 @@ void Links::Open(const std::string& url) {
         Log::Info("link not opened (headless run): {}", url);
         return;
     }
+#if defined(__EMSCRIPTEN__)
+    // A page has no desktop opener to start: the browser opens the link in a new tab.
+    Log::Info("opening link: {}", url);
+    Web::OpenLink(url);
+#else
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         Log::Info("link not opened (no display): {}", url);
         return;
@@ -109,6 +120,7 @@ void Links::Open(const std::string& url) {
     }
     Log::Info("opening link: {}", url);
     if (!Spawn(opener, url)) Log::Warning("could not start {} for the link", opener);
+#endif
 }
 
 }  // namespace Engine

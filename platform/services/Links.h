@@ -9,7 +9,11 @@
 //   | a handler is set (tests, other hosts)           | calls the handler with the link, only     |
 //   | the link has no http:, https: or mailto: scheme | error "link refused (...): <url>"         |
 //   | or holds a control character                    |                                           |
-//   | a headless run (SetHeadless), or no display     | info "link not opened (<why>): <url>"     |
+//   | a headless run (SetHeadless)                    | info "link not opened (headless run):     |
+//   |                                                 | <url>"                                    |
+//   | in a page (the browser build)                   | info "opening link: <url>", then          |
+//   |                                                 | Web::OpenLink: a new tab (window.open)    |
+//   | no display                                      | info "link not opened (no display): <url>"|
 //   | (DISPLAY and WAYLAND_DISPLAY unset)             |                                           |
 //   | no opener on the PATH                           | info "link not opened (no xdg-open on the |
 //   |                                                 | PATH): <url>"                             |
