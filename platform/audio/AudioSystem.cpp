@@ -185,31 +185,22 @@ void AudioSystem::StopVoice(std::uint32_t voice) {
     Send(c);
 }
 
-void AudioSystem::SetVoicePaused(std::uint32_t voice, bool paused) {
+void AudioSystem::SendToVoice(std::uint32_t voice, MixerCommand c) {
     if (!Find(voice)) return;
-    MixerCommand c;
-    c.kind = MixerCommand::Kind::SetPaused;
     c.slot = SlotOf(voice);
-    c.flag = paused;
     Send(c);
+}
+
+void AudioSystem::SetVoicePaused(std::uint32_t voice, bool paused) {
+    SendToVoice(voice, {.kind = MixerCommand::Kind::SetPaused, .flag = paused});
 }
 
 void AudioSystem::SetVoiceVolume(std::uint32_t voice, float volume) {
-    if (!Find(voice)) return;
-    MixerCommand c;
-    c.kind = MixerCommand::Kind::SetVolume;
-    c.slot = SlotOf(voice);
-    c.volume = SafeVolume(volume);
-    Send(c);
+    SendToVoice(voice, {.kind = MixerCommand::Kind::SetVolume, .volume = SafeVolume(volume)});
 }
 
 void AudioSystem::SetVoiceLoop(std::uint32_t voice, bool loop) {
-    if (!Find(voice)) return;
-    MixerCommand c;
-    c.kind = MixerCommand::Kind::SetLoop;
-    c.slot = SlotOf(voice);
-    c.flag = loop;
-    Send(c);
+    SendToVoice(voice, {.kind = MixerCommand::Kind::SetLoop, .flag = loop});
 }
 
 bool AudioSystem::VoiceAlive(std::uint32_t voice) const { return Find(voice) != nullptr; }

@@ -109,6 +109,8 @@ private:
     };
 
     void Send(const MixerCommand& c);
+    // Sends `c` to the voice's slot while the voice is alive; a dead id sends nothing.
+    void SendToVoice(std::uint32_t voice, MixerCommand c);
     void FlushPending();
     VoiceRecord* Find(std::uint32_t voice);
     const VoiceRecord* Find(std::uint32_t voice) const;

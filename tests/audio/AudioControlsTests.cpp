@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Selectable.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +129,7 @@ TEST_P(ControlClips, PlayTheRightClip) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ControlClips, testing::ValuesIn(kClipCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ControlClips, testing::ValuesIn(kClipCases), ::Testing::CaseName());
 
 TEST(ControlsWithoutTheirControl, SayWhatIsMissingAndStaySilent) {
     DataDir data;

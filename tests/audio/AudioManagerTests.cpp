@@ -6,6 +6,7 @@
 #include "core/managers/ManagersHolder.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/base/Log.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -114,11 +115,7 @@ TEST_P(ManagerEdgeCases, PlayAsTheManagerPromises) {
         << "every live player is a child of the manager, and only they";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ManagerEdgeCases, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ManagerEdgeCases, testing::ValuesIn(kCases), ::Testing::CaseName());
 
 TEST(ManagerCompletion, EachOneShotCompletesAtItsClipsLengthEvenWhilePaused) {
     DataDir data;

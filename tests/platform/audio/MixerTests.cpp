@@ -4,6 +4,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/audio/WavFormat.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -152,11 +153,7 @@ TEST_P(MixerOutput, MatchesTheWorkedOutSamples) {
         EXPECT_NEAR(rig.out[i], c.expected[i], 1e-6f) << "frame " << i / 2 << (i % 2 ? " right" : " left");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MixerOutput, testing::ValuesIn(kMixCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, MixerOutput, testing::ValuesIn(kMixCases), ::Testing::CaseName());
 
 TEST(MixerResampling, A22kClipOn48kFollowsTheLineBetweenItsSamples) {
     Rig rig(48000);

@@ -15,6 +15,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneBuilder.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -163,11 +164,7 @@ TEST_P(SourceOperations, ShowInTheMixedOutput) {
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6f) << "frame " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SourceOperations, testing::ValuesIn(kSourceCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SourceOperations, testing::ValuesIn(kSourceCases), ::Testing::CaseName());
 
 TEST(SourceLife, AOneShotPlaysForItsLengthOfGameTimeAndItsSamplesAreLetGoAfterIt) {
     AudioRig rig;

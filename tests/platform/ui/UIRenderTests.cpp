@@ -2,6 +2,7 @@
 // and the UI over what the cameras drew. Read back pixel by pixel; expectations are the
 // authored colours blended by hand (alpha over black).
 #include "tests/platform/ui/GlHost.h"
+#include "tests/support/ScreenPixels.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
@@ -22,6 +23,7 @@ namespace UITest {
 namespace {
 
 using Engine::Color;
+using ::Testing::ExpectColor;
 using Engine::Vector2;
 
 class UIRendering : public ::testing::Test {
@@ -56,16 +58,7 @@ protected:
     // The pixel at screen (x, y), lower-left origin, after one frame.
     std::shared_ptr<Engine::Texture2D> Frame() {
         runtime->Step(1);
-        Engine::RenderTexture::SetActive(nullptr);
-        auto image = std::make_shared<Engine::Texture2D>(100, 80, Engine::PixelFormat::RGBA8, false);
-        image->ReadPixels({0, 0, 100, 80}, 0, 0);
-        return image;
-    }
-    static void ExpectColor(const Engine::Texture2D& image, int x, int y, Color expected) {
-        Color c = image.GetPixel(x, y);
-        EXPECT_NEAR(c.r, expected.r, 2.0f / 255) << "at " << x << "," << y;
-        EXPECT_NEAR(c.g, expected.g, 2.0f / 255) << "at " << x << "," << y;
-        EXPECT_NEAR(c.b, expected.b, 2.0f / 255) << "at " << x << "," << y;
+        return ::Testing::ReadScreen(100, 80);
     }
 
     std::unique_ptr<Engine::Runtime> runtime;

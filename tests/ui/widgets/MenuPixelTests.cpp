@@ -1,6 +1,7 @@
 // The side menu on the GPU (headless EGL): closed, nothing of it shows over the white screen;
 // open, its blue panel covers the right 40 pixels and the backdrop darkens the rest to half.
 #include "tests/support/HeadlessHostEnvironment.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/ui/widgets/WidgetsHarness.h"
 
 #include "platform/render/Camera.h"
@@ -16,6 +17,7 @@ const ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new ::Testing::HeadlessHostEnvironment(100, 100));
 
 using Engine::Color;
+using ::Testing::ExpectColor;
 
 class MenuPixels : public WidgetsFixture {
 protected:
@@ -43,16 +45,7 @@ protected:
     }
     std::shared_ptr<Engine::Texture2D> Frame(double seconds) {
         runtime->Step(1, seconds);
-        Engine::RenderTexture::SetActive(nullptr);
-        auto image = std::make_shared<Engine::Texture2D>(100, 100, Engine::PixelFormat::RGBA8, false);
-        image->ReadPixels({0, 0, 100, 100}, 0, 0);
-        return image;
-    }
-    static void ExpectColor(const Engine::Texture2D& image, int x, int y, Color expected) {
-        Color c = image.GetPixel(x, y);
-        EXPECT_NEAR(c.r, expected.r, 2.0f / 255) << "at " << x << "," << y;
-        EXPECT_NEAR(c.g, expected.g, 2.0f / 255) << "at " << x << "," << y;
-        EXPECT_NEAR(c.b, expected.b, 2.0f / 255) << "at " << x << "," << y;
+        return ::Testing::ReadScreen(100, 100);
     }
 
     Engine::Host* host = nullptr;

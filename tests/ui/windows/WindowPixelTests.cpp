@@ -2,6 +2,7 @@
 // backdrop fades to half black, read back pixel by pixel at the start, half way and the end of
 // its appearing, and after its disappearing.
 #include "tests/support/HeadlessHostEnvironment.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/ui/windows/WindowsHarness.h"
 
 #include "platform/render/Camera.h"
@@ -16,6 +17,7 @@ const ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new ::Testing::HeadlessHostEnvironment(100, 100));
 
 using Engine::Color;
+using ::Testing::ExpectColor;
 
 class WindowPixels : public WindowsFixture {
 protected:
@@ -43,16 +45,7 @@ protected:
     // The screen after one frame of `seconds`.
     std::shared_ptr<Engine::Texture2D> Frame(double seconds = 1.0 / 60.0) {
         runtime->Step(1, seconds);
-        Engine::RenderTexture::SetActive(nullptr);
-        auto image = std::make_shared<Engine::Texture2D>(100, 100, Engine::PixelFormat::RGBA8, false);
-        image->ReadPixels({0, 0, 100, 100}, 0, 0);
-        return image;
-    }
-    static void ExpectColor(const Engine::Texture2D& image, int x, int y, Color expected) {
-        Color c = image.GetPixel(x, y);
-        EXPECT_NEAR(c.r, expected.r, 2.0f / 255) << "at " << x << "," << y;
-        EXPECT_NEAR(c.g, expected.g, 2.0f / 255) << "at " << x << "," << y;
-        EXPECT_NEAR(c.b, expected.b, 2.0f / 255) << "at " << x << "," << y;
+        return ::Testing::ReadScreen(100, 100);
     }
 
     Engine::Host* host = nullptr;

@@ -18,17 +18,18 @@ void FadeWindowAnimation::OnWake() {
 
 void FadeWindowAnimation::Appear(WindowCallback callback) {
     PlayWindowOpenSound();
-    auto sequence = NewSequence();
-    sequence->Append(Engine::Tweens::Fade(Require(content, "FadeWindowAnimation", "content"), fadeInValue, fadeDuration)
-                         ->SetEase(fadeInEase));
-    CompleteWith(sequence, std::move(callback));
+    FadeTo(fadeInValue, fadeInEase, std::move(callback));
 }
 
 void FadeWindowAnimation::Disappear(WindowCallback callback) {
     PlayWindowCloseSound();
+    FadeTo(fadeOutValue, fadeOutEase, std::move(callback));
+}
+
+void FadeWindowAnimation::FadeTo(float alpha, Engine::Ease curve, WindowCallback callback) {
     auto sequence = NewSequence();
-    sequence->Append(Engine::Tweens::Fade(Require(content, "FadeWindowAnimation", "content"), fadeOutValue, fadeDuration)
-                         ->SetEase(fadeOutEase));
+    sequence->Append(
+        Engine::Tweens::Fade(Require(content, "FadeWindowAnimation", "content"), alpha, fadeDuration)->SetEase(curve));
     CompleteWith(sequence, std::move(callback));
 }
 

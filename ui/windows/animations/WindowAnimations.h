@@ -76,6 +76,9 @@ public:
     void OnWake() override;
     void Appear(WindowCallback callback) override;
     void Disappear(WindowCallback callback) override;
+
+private:
+    void FadeTo(float alpha, Engine::Ease curve, WindowCallback callback);
 };
 
 class FadeInFadeOutWindowAnimation : public Core::UI::Windows::WindowAnimator {
