@@ -21,19 +21,9 @@ std::shared_ptr<GameController> FindController() {
 
 }  // namespace
 
-Engine::Vector2 ScreenCenter(const Engine::Component& element) {
-    auto rect = element.GetComponent<Engine::RectTransform>();
-    auto canvas = Engine::Canvas::RootOf(element);
-    if (!rect || !canvas) return Engine::Canvas::ScreenSize() * 0.5f;
-    Engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    Engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
-    return canvas->CanvasToScreen({mid.x, mid.y});
-}
-
 void Autoplay::Press(bool down) {
     auto controller = _controller.lock();
-    Engine::Vector2 at = controller && controller->touchPanel ? ScreenCenter(*controller->touchPanel)
+    Engine::Vector2 at = controller && controller->touchPanel ? Engine::Canvas::ScreenCenterOf(*controller->touchPanel)
                                                               : Engine::Canvas::ScreenSize() * 0.5f;
     _inject({down ? Engine::PointerInput::Type::Down : Engine::PointerInput::Type::Up, 1, at});
 }
@@ -41,7 +31,7 @@ void Autoplay::Press(bool down) {
 void Autoplay::ClickNext() {
     auto controller = _controller.lock();
     if (!controller || !controller->nextButton) return;
-    Engine::Vector2 at = ScreenCenter(*controller->nextButton);
+    Engine::Vector2 at = Engine::Canvas::ScreenCenterOf(*controller->nextButton);
     _inject({Engine::PointerInput::Type::Down, 2, at});
     _inject({Engine::PointerInput::Type::Up, 2, at});
 }

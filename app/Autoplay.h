@@ -16,9 +16,6 @@ class Component;
 
 namespace App {
 
-// The screen pixel at the middle of a UI element (the screen's centre when it is not on a canvas).
-Engine::Vector2 ScreenCenter(const Engine::Component& element);
-
 class Autoplay {
 public:
     // Each input the bot makes goes through `inject` (so that it is recorded like any touch).

@@ -28,6 +28,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "ui/widgets/Buttons.h"
@@ -115,11 +116,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grinder_probe() {
             const auto& c = *controllers.front();
             if (c.levelText) out["level"] = c.levelText->GetText();
             if (c.nextButton) {
-                Engine::Vector2 at = App::ScreenCenter(*c.nextButton);
+                Engine::Vector2 at = Engine::Canvas::ScreenCenterOf(*c.nextButton);
                 out["next"] = {{"x", at.x}, {"y", at.y}, {"active", c.nextButton->IsActiveAndEnabled()}};
             }
             if (const auto& panel = c.touchPanel) {
-                Engine::Vector2 at = App::ScreenCenter(*panel);
+                Engine::Vector2 at = Engine::Canvas::ScreenCenterOf(*panel);
                 out["panel"] = {{"x", at.x}, {"y", at.y}};
                 if (auto size = panel->SizeIfCutNow()) out["cut"] = *size;
                 out["target"] = panel->TargetSize();
@@ -131,13 +132,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grinder_probe() {
     if (auto& game = TheGame()) {
         auto menus = game->GetRuntime().FindComponents<UI::UIMenuController>();
         if (!menus.empty() && menus.front()->menuButton) {
-            Engine::Vector2 at = App::ScreenCenter(*menus.front()->menuButton);
+            Engine::Vector2 at = Engine::Canvas::ScreenCenterOf(*menus.front()->menuButton);
             out["menu"] = {{"x", at.x}, {"y", at.y}};
         }
         auto links = game->GetRuntime().FindComponents<Core::UI::Buttons::UrlButton>();
         if (!links.empty()) {
             const auto& link = *links.front();
-            Engine::Vector2 at = App::ScreenCenter(link);
+            Engine::Vector2 at = Engine::Canvas::ScreenCenterOf(link);
             out["link"] = {{"x", at.x}, {"y", at.y}, {"active", link.IsActiveAndEnabled()}, {"url", link.url}};
         }
     }

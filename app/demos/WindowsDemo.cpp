@@ -52,16 +52,6 @@ std::shared_ptr<Engine::Button> OkButtonOf(const Engine::GameObject& window) {
     return nullptr;
 }
 
-Engine::Vector2 ScreenCenter(const Engine::Component& element) {
-    auto rect = element.GetComponent<Engine::RectTransform>();
-    auto canvas = Engine::Canvas::RootOf(element);
-    if (!rect || !canvas) return Engine::Canvas::ScreenSize() * 0.5f;
-    Engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    Engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
-    return canvas->CanvasToScreen({mid.x, mid.y});
-}
-
 }  // namespace
 
 void WindowsGallery::OnFirstFrame() {
@@ -105,7 +95,7 @@ void WindowsGallery::CloseCurrent(const std::string& name) {
         auto manager = _manager;
         window->windowAnimator->Disappear([manager, name] { manager->Close(name); });
     } else if (auto ok = OkButtonOf(window->Owner())) {
-        _touchAt = ScreenCenter(*ok);
+        _touchAt = Engine::Canvas::ScreenCenterOf(*ok);
         GetRuntime()->Get<Engine::EventSystem>().Inject(Engine::PointerInput::Type::Down, _touchAt);
         _releaseIn = kPressFrames;
     } else {

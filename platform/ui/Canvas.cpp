@@ -48,6 +48,16 @@ Vector2 Canvas::CanvasToScreen(const Vector2& canvas) const {
     return canvas * ScaleFactor() + ScreenSize() * 0.5f;
 }
 
+Vector2 Canvas::ScreenCenterOf(const Component& element) {
+    auto rect = element.GetComponent<RectTransform>();
+    auto canvas = RootOf(element);
+    if (!rect || !canvas) return ScreenSize() * 0.5f;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    Vector3 mid = (corners[0] + corners[2]) * 0.5f;
+    return canvas->CanvasToScreen({mid.x, mid.y});
+}
+
 std::shared_ptr<Canvas> Canvas::RootOf(const Component& component) {
     std::shared_ptr<Canvas> found;
     for (const Transform* t = &component.GetTransform(); t; t = t->Parent())

@@ -48,6 +48,9 @@ public:
     static std::vector<std::shared_ptr<Canvas>> RootCanvases();
     // The screen size the canvases lay out for, in pixels (the render layer's screen).
     static Vector2 ScreenSize();
+    // The screen pixel at the middle of a UI element (the screen's centre when it is not on a
+    // canvas): where a bot or a test touches it.
+    static Vector2 ScreenCenterOf(const Component& element);
 
     // A canvas object gets a RectTransform when it has none.
     void OnWake() override;
