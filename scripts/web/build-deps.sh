@@ -122,14 +122,13 @@ if ! up_to_date gmp; then
   run gmp "$log" make -C "$build" install
   stamp gmp
 fi
-# The .pc files name the prefix they were installed under; a cache that was moved or copied
-# (WEB_DEPS_DIR shared between clones) must name where it is now.
-for pc in "$prefix"/lib/pkgconfig/*.pc; do
-  [ -f "$pc" ] || continue
-  was=$(sed -n 's/^prefix=//p' "$pc" | head -1)
-  if [ -n "$was" ] && [ "$was" != "$prefix" ]; then
-    sed -i "s#$was#$prefix#g" "$pc"
-    echo "build-deps: $(basename "$pc") moved from $was"
-  fi
-done
+# The pkg-config and CMake files name the prefix they were installed under; a cache that was
+# moved or copied (WEB_DEPS_DIR shared between clones) must name where it is now.
+was=$(sed -n 's/^prefix=//p' "$prefix/lib/pkgconfig/bullet.pc" 2>/dev/null | head -1)
+if [ -n "$was" ] && [ "$was" != "$prefix" ]; then
+  grep -rlF --include='*.pc' --include='*.cmake' "$was" "$prefix/lib" | while read -r file; do
+    sed -i "s#$was#$prefix#g" "$file"
+  done
+  echo "build-deps: the libraries moved from $was to $prefix"
+fi
 echo "build-deps: ready in $prefix ($SECONDS s)"
