@@ -56,7 +56,11 @@ void LevelSelect::Build() {
         Engine::Log::Error("[LevelSelect] cellPrefab is NULL: no levels to choose from");
         return;
     }
-    int count = controller->Levels().Last() + 1;
+    // A stray file with a huge number must not fill the menu (or the memory) with cells.
+    int last = controller->Levels().Last();
+    int count = std::min(last, kMaxCells - 1) + 1;
+    if (last >= kMaxCells)
+        Engine::Log::Warning("[LevelSelect] the level files go on to {}; the first {} levels are shown", last, kMaxCells);
     for (int level = 0; level < count; ++level) {
         auto cell = Engine::Instantiate(*cellPrefab, &GetTransform());
         cell->GetGameObject()->SetName("Level " + std::to_string(level + 1));

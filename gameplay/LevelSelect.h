@@ -8,6 +8,8 @@
 // |------------------------|--------------------------------------------------------------------|
 // | first frame            | a copy of cellPrefab for each index 0..Levels().Last() (a gap in   |
 // |                        | the files included, shown locked), then Refresh. Without           |
+// |                        | the level files go on past kMaxCells: the first kMaxCells, with a  |
+// |                        | warning. Without                                                   |
 // |                        | controller or cellPrefab: error "[LevelSelect] <field> is NULL",   |
 // |                        | no cells, the rest of the menu works                               |
 // | every frame            | lays the cells out again when the rectangle's size changed         |
@@ -71,6 +73,8 @@ private:
 
 class LevelSelect : public Engine::Component {
 public:
+    static constexpr int kMaxCells = 100;
+
     std::shared_ptr<GameController> controller;
     std::shared_ptr<UI::UIMenuController> menu;
     std::shared_ptr<LevelCell> cellPrefab;

@@ -23,12 +23,12 @@ protected:
         game->Touch({Engine::PointerInput::Type::Down, 4, at});
         game->Touch({Engine::PointerInput::Type::Up, 4, at});
     }
-    // Taps the ☰ toggle and lets the panel slide in.
-    void OpenMenu() {
+    // Taps the ☰ toggle; the cells are refreshed at once, the panel is in place after the slide.
+    void OpenMenu(int frames = 40) {
         auto toggle = Select()->menu->menuButton;
         ASSERT_FALSE(toggle->IsOn());
         Tap(*toggle);
-        Frames(40);
+        Frames(frames);
         ASSERT_TRUE(toggle->IsOn());
     }
     void Win(int level) { Progress().RecordWin(level, 2, 0.8f); }
@@ -58,7 +58,7 @@ TEST_F(LevelSelectFixture, TheLocksFollowTheSavedProgress) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         for (int level : c.won) Win(level);
-        OpenMenu();
+        OpenMenu(2);
         for (int level = 0; level < count; ++level) {
             bool open = level < 8 ? !c.locked.contains(level) : c.openAbove.contains(level);
             const auto& cell = *select->Cells()[level];
@@ -69,7 +69,7 @@ TEST_F(LevelSelectFixture, TheLocksFollowTheSavedProgress) {
         EXPECT_EQ(select->Cells()[5]->stars->text, Progress().BestStars(5) ? "\u2605\u2605\u2606" : "\u2606\u2606\u2606");
         EXPECT_TRUE(select->Cells()[0]->IsCurrent());
         select->menu->Hide();
-        Frames(40);
+        Frames(2);
     }
 }
 
