@@ -228,3 +228,15 @@ void GameController::RetryButtonAction() {
     _nextRequested = true;
     Engine::Runtime::Current().LoadScene(Engine::Runtime::Current().SceneName());
 }
+
+bool GameController::SelectLevelAction(int index) {
+    // Through here, not straight to the preferences, so that a stored index always names a level
+    // file the player has opened: the select cannot skip ahead or store a gap.
+    if (_nextRequested || !_levels.Has(index) || !GameProgress::Of(Engine::Runtime::Current()).IsOpen(index)) return false;
+    _currentLevelIndex = index;
+    Engine::Preferences::SetInt(kCurrentLevelKey, index);
+    Engine::Preferences::Save();
+    _nextRequested = true;
+    Engine::Runtime::Current().LoadScene(Engine::Runtime::Current().SceneName());
+    return true;
+}

@@ -21,6 +21,9 @@
 //                     Next reloads the scene (and tries again) without changing the stored index.
 // Next acts once per level: further clicks before the reload are ignored. Retry (the optional
 // retryButton) reloads the scene keeping the stored index, so the same level is played again.
+// SelectLevelAction(n) (the level select) stores n and reloads, as Next does, but only for a
+// level that has a file and is open (GameProgress::IsOpen); otherwise, or once a reload has been
+// asked for, it changes nothing and returns false.
 // Progress (GameProgress): when the level is won, its stars and accuracy are recorded and the
 // coins paid once, in the frame the touch panel latches the win; a loss records nothing.
 #include "gameplay/GrinderBehavior.h"
@@ -72,6 +75,10 @@ public:
     void NextButtonAction();
     // The click handler of the Retry button: the same level again.
     void RetryButtonAction();
+    // Plays level `index` next: true when it was stored and the reload asked for.
+    bool SelectLevelAction(int index);
+    // The level files found at wake (empty when the scene wiring was incomplete).
+    const LevelSequence& Levels() const { return _levels; }
     // The stars of this level's win (0 before a win or after a loss) and the coins it paid.
     int Stars() const { return _stars; }
     int CoinsPaid() const { return _coinsPaid; }

@@ -6,7 +6,8 @@
 //
 //   DataSaver keys   "Level<n>.Stars" (int32, 1..3)  "Level<n>.Accuracy" (float, 0..1); n from 0
 //   coins per win    kCoinsPerWin, kCoinsForThreeStars for three stars; a replayed level pays too
-//   a level is open  the first always; any other once the one before it was won (stars > 0)
+//   a level is open  the first always; any other once the one before it was won (stars > 0),
+//                    or once it was won itself (a save from before a level was added keeps it)
 //   a bad save file  the game starts fresh and LoadProblem() says what and where; the file is
 //                    not written over but kept aside by the save system before the first save
 //   stored values of another kind (a hand-edited file): read as not stored, with a warning
@@ -40,7 +41,7 @@ public:
 
     int BestStars(int level) const;
     float BestAccuracy(int level) const;
-    bool IsOpen(int level) const { return level <= 0 || BestStars(level - 1) > 0; }
+    bool IsOpen(int level) const { return level <= 0 || BestStars(level - 1) > 0 || BestStars(level) > 0; }
     float Coins() const;
     // Keeps the better stars and accuracy, pays the coins and saves; returns the coins paid.
     int RecordWin(int level, int stars, float accuracy);

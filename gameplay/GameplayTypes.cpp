@@ -4,6 +4,7 @@
 #include "gameplay/CoinCounter.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HintFade.h"
+#include "gameplay/LevelSelect.h"
 #include "gameplay/SizeMeter.h"
 #include "gameplay/GameSounds.h"
 #include "gameplay/GrinderBehavior.h"
@@ -100,6 +101,7 @@ void RegisterGameplayTypes() {
         RegisterCoinCounter(r);
         RegisterSizeMeter(r);
         RegisterHintFade(r);
+        RegisterLevelSelect(r);
         RegisterGameSounds(r);
     });
 }

@@ -1,8 +1,9 @@
 """Writes the windows gallery, content/Scenes/WindowsDemo.json (every window template in turn, the
-side menu and every widget), and the row template the side menu adds rows from,
-content/Resources/Prefabs/UI/MenuOption.json.
+side menu and every widget), the row template the side menu adds rows from,
+content/Resources/Prefabs/UI/MenuOption.json, and the game menu's level cell,
+content/Resources/Prefabs/UI/LevelCell.json.
 
-    python3 tools/ui_windows/make_windows_demo.py               writes both files
+    python3 tools/ui_windows/make_windows_demo.py               writes the three files
     python3 tools/ui_windows/make_windows_demo.py --game-menu   prints the side menu object that
                                                                 Scenes/Game.json holds in its canvas
 """
@@ -10,7 +11,7 @@ import os
 import sys
 
 from make_window_templates import WINDOWS
-from side_menu import ROW_GAP, ROW_HEIGHT, option_template, side_menu
+from side_menu import ROW_GAP, ROW_HEIGHT, level_cell_template, option_template, side_menu
 from uilib import (CARD, GREEN, ROUNDED, button, component, dumps_object, fill, icon, icon_image, image, label, obj, rect,
                    ref, write)
 
@@ -98,11 +99,12 @@ def scene():
 
 def main():
     if "--game-menu" in sys.argv:
-        print(dumps_object(side_menu(), indent=7))
+        print(dumps_object(side_menu(levels=True), indent=7))
         return
     write(os.path.join(ROOT, "Scenes", "WindowsDemo.json"), scene())
     write(os.path.join(ROOT, "Resources", "Prefabs", "UI", "MenuOption.json"), option_template())
-    print("wrote Scenes/WindowsDemo.json and Resources/Prefabs/UI/MenuOption.json")
+    write(os.path.join(ROOT, "Resources", "Prefabs", "UI", "LevelCell.json"), level_cell_template())
+    print("wrote Scenes/WindowsDemo.json, Resources/Prefabs/UI/MenuOption.json and Resources/Prefabs/UI/LevelCell.json")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """The side menu as content JSON: a toggle in the top left corner, a back area that dims the
 screen, and a panel that slides in from the right with its rows. Shared by the windows gallery
-and the game's scene (the game's copy in Scenes/Game.json is this one: `make_windows_demo.py
---game-menu` prints it).
+and the game's scene (the game's copy in Scenes/Game.json is this one with the level select:
+`make_windows_demo.py --game-menu` prints it).
 """
 from uilib import (CARD, GREEN, ROUNDED, component, fill, icon, image, label, obj, rect, ref)
 
@@ -79,7 +79,42 @@ def option_template():
     ], children, id_="option")}
 
 
-def side_menu(extra_rows=()):
+LEVELS_TOP = 250 + 5 * (ROW_HEIGHT + ROW_GAP) + 10  # below the five rows
+LEVEL_CELL = 160  # the template's side; the grid scales its cells to fit
+LOCKED = [0.2, 0.22, 0.3, 1]
+
+
+def level_cell_template():
+    """The cell LevelSelect copies for each level: its number, its stars, a lock while locked."""
+    return {"kind": "template", "object": obj("Level Cell", rect((0.5, 1), None, (0, 0), (LEVEL_CELL, LEVEL_CELL)), [
+        image(LOCKED, ROUNDED, raycast=True),
+        component("Engine.Button", targetGraphic=ref("levelCell")),
+        component("LevelCell", button=ref("levelCell"), background=ref("levelCell"), number=ref("levelCellNumber"),
+                  stars=ref("levelCellStars"), lock=ref("levelCellLock"), openColor=[0.26, 0.3, 0.48, 1],
+                  currentColor=GREEN, lockedColor=LOCKED),
+    ], [
+        dict(label("Number", rect((0, 0.38), (1, 1), (0, 0), (0, 0)), 64, value="1", bold=True), id="levelCellNumber"),
+        dict(label("Stars", rect((0, 0.04), (1, 0.42), (0, 0), (0, 0)), 40, value="", color=[1, 0.84, 0.3, 1],
+                   overflow="Overflow"), id="levelCellStars"),
+        obj("Lock", rect((0.5, 0.24), None, (0, 0), (56, 56)), [image([1, 1, 1, 0.75], icon("Lock"))], id_="levelCellLock",
+            active=False),
+    ], id_="levelCell")}
+
+
+def level_select():
+    """The header and the grid of levels, filling the panel below the rows; its cells are made at
+    run time from the level files, so any number of levels fits."""
+    header = label("Levels Header", rect((0, 1), (1, 1), (0, -LEVELS_TOP), (-60, 80), pivot=(0.5, 1)), 52, "Menu/Levels",
+                   bold=True, align="MiddleLeft")
+    grid = obj("Levels", rect((0, 0), (1, 1), (0, -(LEVELS_TOP + 100)), (-60, -(LEVELS_TOP + 100 + 40)), pivot=(0.5, 1)), [
+        component("LevelSelect", controller=ref("gameController"), menu=ref("menuPanel"),
+                  cellPrefab={"asset": "Prefabs/UI/LevelCell"}, columns=4, spacing=20, maxCellSize=LEVEL_CELL),
+    ], id_="levelSelect")
+    return [header, grid]
+
+
+def side_menu(extra_rows=(), levels=False):
+    """The gallery's menu, or with `levels` the game's, whose level select wires to its GameController."""
     rows = [
         switch_row(0, "menuSound", "Sound", "Menu/Sound", "Sound"),
         switch_row(1, "menuMusic", "Music", "Menu/Music", "Music"),
@@ -98,7 +133,7 @@ def side_menu(extra_rows=()):
                   fadeDuration=0.3, fadeEase="Linear", fadeEndValue=0.55, fadeStartValue=0),
     ], [
         label("Header", rect((0, 1), (1, 1), (-60, -130), (-200, 120)), 72, "Menu/Settings", bold=True),
-        obj("Content", fill(), [], rows, id_="menuContent"),
+        obj("Content", fill(), [], rows + (level_select() if levels else []), id_="menuContent"),
     ], id_="menuPanel")
     # Top left, level with the game's own sound switch in the top right corner.
     toggle = obj("Menu Toggle", rect((0, 1), None, (115, -155), (150, 150)), [
