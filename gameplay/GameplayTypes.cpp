@@ -1,7 +1,11 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "audio/AudioFrameworkTypes.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/CoinCounter.h"
+#include "gameplay/ContactShake.h"
+#include "gameplay/CutFlash.h"
+#include "gameplay/CutOffFall.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HintFade.h"
 #include "gameplay/SizeMeter.h"
@@ -101,5 +105,9 @@ void RegisterGameplayTypes() {
         RegisterSizeMeter(r);
         RegisterHintFade(r);
         RegisterGameSounds(r);
+        RegisterCameraShake(r);
+        RegisterContactShake(r);
+        RegisterCutFlash(r);
+        RegisterCutOffFall(r);
     });
 }
