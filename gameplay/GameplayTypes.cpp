@@ -1,7 +1,11 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "audio/AudioFrameworkTypes.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/CoinCounter.h"
+#include "gameplay/ContactShake.h"
+#include "gameplay/CutFlash.h"
+#include "gameplay/CutOffFall.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HintFade.h"
 #include "gameplay/LevelSelect.h"
@@ -103,5 +107,9 @@ void RegisterGameplayTypes() {
         RegisterHintFade(r);
         RegisterLevelSelect(r);
         RegisterGameSounds(r);
+        RegisterCameraShake(r);
+        RegisterContactShake(r);
+        RegisterCutFlash(r);
+        RegisterCutOffFall(r);
     });
 }

@@ -125,6 +125,7 @@ void TouchPanel::Sharp() {
     collider->SetConvex(true);
     rt.SetPosition(source->GetTransform().Position());
     for (const auto& part : *_objectParts) part->GetTransform().SetParent(&rt, true);
+    OnCutOff.Raise(CutPieces{*source, *hull, *remainder, false});
     if (Engine::Exists(source)) Engine::Destroy(source);
     _objMovement = movement;
     OnCut.Raise();
@@ -150,6 +151,7 @@ void TouchPanel::SharpHand() {
     auto collider = remainder->AddComponent<Engine::MeshCollider>();
     collider->SetConvex(true);
     rt.SetPosition(_hand->Position());
+    OnCutOff.Raise(CutPieces{*source, *hull, *remainder, true});
     if (Engine::Exists(source)) Engine::Destroy(source);
     _hand = remainder->TransformPtr();
 }

@@ -13,6 +13,11 @@
 //
 // The remainder keeps the paint it had and goes on taking paint (PaintCarry.h).
 //
+// Every cut (the object's and the hand's) raises OnCutOff with the cut object, the cut and the
+// remainder, before the cut object is destroyed, so that the part cut off can be shown leaving
+// (CutOffFall.h). Listeners only read them: the remainder, its size and the outcome are the
+// panel's alone.
+//
 // A release whose cut finds nothing of the current object (the first one or a remainder) below
 // the plane: when the object lies wholly past the plane it has been ground away entirely, which
 // is below any target, so the level is lost; otherwise (released before the plane) play goes on.
@@ -29,7 +34,16 @@
 
 namespace Engine {
 class Material;
-}
+class SlicedHull;
+}  // namespace Engine
+
+// The pieces of one cut, valid only while OnCutOff is raised.
+struct CutPieces {
+    const Engine::GameObject& source;     // what was cut: the object or the hand, destroyed next
+    const Engine::SlicedHull& hull;       // the cut; its upper part is what passed the plane
+    const Engine::GameObject& remainder;  // what stays (with the paint carried over)
+    bool hand = false;                    // the hand's cut
+};
 
 class TouchPanel : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
 public:
@@ -40,6 +54,8 @@ public:
     // Raised when a release cut the object (its remainder is CurrentObject), before the outcome
     // is decided; for the game's sounds.
     Engine::Event<> OnCut;
+    // Raised in every cut of the object and of the hand (see above).
+    Engine::Event<const CutPieces&> OnCutOff;
 
     void SetObject(const std::shared_ptr<ObjectMovement>& obj, std::shared_ptr<Engine::Material> mat, float target,
                    float zone, std::shared_ptr<Engine::Transform> hand, float handOffset);

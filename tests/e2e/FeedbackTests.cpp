@@ -2,9 +2,13 @@
 // undecided cut says how much is left.
 #include "GameFixture.h"
 
+#include "gameplay/CameraShake.h"
+#include "gameplay/CutFlash.h"
+#include "gameplay/FallingPiece.h"
 #include "gameplay/HintFade.h"
 #include "gameplay/Outcome.h"
 #include "gameplay/SizeMeter.h"
+#include "platform/ui/Graphic.h"
 
 namespace E2E {
 namespace {
@@ -61,6 +65,54 @@ TEST_F(GameFixture, TheSizeMeterShowsWhatTheCutIsJudgedOnEveryFrame) {
     Frames(1);
     EXPECT_TRUE(panel->IsWin());
     EXPECT_EQ(meter->CutMessages(), 1);
+}
+
+// The contact and the cut on screen: the camera shakes when the object meets the teeth and then
+// stands exactly where it stood; the winning cut flashes, and the part it cut off falls away and
+// is gone within a second or so, while the remainder is the size the judge was shown.
+TEST_F(GameFixture, TheTeethShakeTheCameraAndTheCutFlashesAndDropsTheSlice) {
+    StartGame();
+    auto& runtime = game->GetRuntime();
+    auto shakes = runtime.FindComponents<CameraShake>();
+    auto flashes = runtime.FindComponents<CutFlash>();
+    ASSERT_EQ(shakes.size(), 1u);
+    ASSERT_EQ(flashes.size(), 1u);
+    auto shake = shakes.front();
+    auto flash = flashes.front();
+    const Engine::Vector3 base = shake->GetTransform().Position();
+    EXPECT_FALSE(flash->image->Enabled());  // an idle flash is not drawn
+    auto panel = Panel();
+    float target = panel->TargetSize(), zone = panel->Zone();
+
+    Hold();
+    ASSERT_TRUE(RunUntil([&] { return shake->Shaking(); }));
+    if (auto now = panel->SizeIfCutNow())  // as the object meets the teeth, not once it is ground
+        EXPECT_GT(*now, 0.9f * panel->CurrentObject()->CurrentSize());
+    ASSERT_TRUE(RunUntil([&] { return !shake->Shaking(); }, 20));
+    EXPECT_EQ(shake->GetTransform().Position(), base);
+
+    std::optional<float> judged;
+    ASSERT_TRUE(RunUntil([&] {
+        judged = panel->SizeIfCutNow();
+        return judged && std::fabs(*judged - target) <= zone * 0.5f;
+    }));
+    Release();
+    Frames(1);
+    ASSERT_TRUE(panel->IsWin());
+    EXPECT_EQ(panel->CurrentObject()->CurrentSize(), *judged);
+    EXPECT_TRUE(flash->Flashing());
+    EXPECT_TRUE(flash->image->Enabled());
+    EXPECT_GT(flash->image->Alpha(), 0.2f);
+    auto pieces = runtime.FindComponents<FallingPiece>();
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_TRUE(pieces.front()->Fades());
+
+    Frames(15);
+    EXPECT_FALSE(flash->Flashing());
+    EXPECT_FALSE(flash->image->Enabled());
+    Frames(60);
+    EXPECT_TRUE(runtime.FindComponents<FallingPiece>().empty());
+    EXPECT_EQ(shake->GetTransform().Position(), base);
 }
 
 TEST(SizeMeter, TheKeepGoingTextTakesThePercentWhereTheTermSaysSo) {

@@ -2,6 +2,7 @@
 // keeps its paint and takes more, and --no-paint switches it all off.
 #include "GameFixture.h"
 
+#include "gameplay/CutFlash.h"
 #include "painting/TextureProcessor.h"
 #include "painting/TintoraPaintable.h"
 #include "painting/TintoraPen.h"
@@ -109,6 +110,9 @@ std::map<int, LevelView> PlayEveryLevel(bool paint, const std::filesystem::path&
     const int levels = LevelCount();
     auto done = [&] { return static_cast<int>(views.size()) == levels && views.rbegin()->second.won.screen; };
     for (int frame = 0; frame < 4000 && !done(); ++frame) {
+        // The cut's flash whitens the whole screen in the frame of the win, alike in both runs,
+        // which would hide the very differences looked for here.
+        for (const auto& flash : game.GetRuntime().FindComponents<CutFlash>()) flash->peakAlpha = 0.0f;
         game.Frame();
         auto controllers = game.GetRuntime().FindComponents<GameController>();
         if (controllers.empty()) continue;
