@@ -300,7 +300,7 @@ def gift():
 
 
 def chocolate():
-    L, h, w = 2.3, 0.26, 0.92
+    L, h, w = 2.3, 0.42, 0.92
     body = ml.box((-L / 2, 0.0, -w / 2), (L / 2, h, w / 2), "Chocolate")
     # The bar's squares, raised on its top; the back of the bar is still in its paper.
     for i in range(6):
@@ -308,7 +308,7 @@ def chocolate():
         for z0 in (-w / 2 + 0.06, 0.03):
             body.append(ml.box((x0 + 0.03, h, z0), (x0 + (L - 0.12) / 6 - 0.03, h + 0.07, z0 + w / 2 - 0.09), "Squares"))
     body.append(ml.box((-L / 2 - 0.03, -0.0, -w / 2 - 0.03), (-L / 2 + 0.85, h + 0.12, w / 2 + 0.03), "Wrapper"))
-    foil = ml.box((L / 2 - 0.22, 0.0, -w / 2 - 0.025), (L / 2 + 0.03, h + 0.1, w / 2 + 0.025), "Foil")
+    foil = ml.box((L / 2 - 0.14, 0.0, -w / 2 - 0.025), (L / 2 + 0.03, h + 0.1, w / 2 + 0.025), "Foil")
     nuts = ml.Mesh()
     for x, z in [(0.35, -0.2), (0.55, 0.18), (0.72, -0.05)]:
         nuts.append(ml.uv_sphere((x, h + 0.11, z), (0.08, 0.07, 0.08), "Nut", rings=6, segments=10))
@@ -321,7 +321,7 @@ def chocolate():
                    piece("Nuts", nuts, "Chocolate_Nut", "chips", "#b5773a"),
                    piece("Caramel", caramel, "Chocolate_Caramel", "splash", "#e09a2c")],
         "grind": "#6b3a1e", "main": "#f2d7b0", "speed": 0.7, "keep": 0.52,
-        "pen": {"radius": 10, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
