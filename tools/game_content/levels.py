@@ -513,18 +513,19 @@ def size_at(body, cut_x):
     return (hi[0] - lo[0]) / 2.0 * (hi[1] - lo[1]) / 2.0 * (hi[2] - lo[2]) / 2.0
 
 
+# The difficulty curve, in seconds of holding during which a release wins. The floor keeps a
+# window a dozen frames wide at 60 frames a second: narrower, a release wins or loses by luck.
+WINDOW_FIRST, WINDOW_HARD, HARD_LEVEL, WINDOW_FLOOR = 0.8, 0.25, 7, 0.2
+AFTER_HARD = (0.0, -0.02, -0.01, -0.03)  # the levels after HARD_LEVEL, in turn: at or a little below
+
+
 def window(index):
-    """Seconds of holding during which a release wins on level `index`: the difficulty curve. It
-    narrows evenly (by the same factor a level) from WINDOW_FIRST on the first level to
-    WINDOW_HARD on level HARD_LEVEL, and stays about there after, a little above or below, never
-    under WINDOW_FLOOR."""
+    """Seconds of holding during which a release wins on level `index`: the window narrows evenly
+    (by the same factor a level) from WINDOW_FIRST on the first level to WINDOW_HARD on level
+    HARD_LEVEL, and stays about there after, never under WINDOW_FLOOR."""
     if index <= HARD_LEVEL:
         return WINDOW_FIRST * (WINDOW_HARD / WINDOW_FIRST) ** (index / HARD_LEVEL)
     return max(WINDOW_FLOOR, WINDOW_HARD + AFTER_HARD[(index - HARD_LEVEL - 1) % len(AFTER_HARD)])
-
-
-WINDOW_FIRST, WINDOW_HARD, HARD_LEVEL, WINDOW_FLOOR = 0.8, 0.25, 7, 0.2
-AFTER_HARD = (0.0, -0.02, -0.01, -0.03)
 
 
 def tune(d, seconds):
