@@ -57,9 +57,9 @@ void Autoplay::Step() {
         case Phase::Holding: {
             auto size = panel->SizeIfCutNow();
             if (!size) return;  // not at the plane yet
-            float target = panel->TargetSize(), zone = panel->Zone();
-            // Release just inside the upper half of the window, the frame the object gets there.
-            if (*size <= target + zone * 0.5f) {
+            // Release the first frame the remainder would be at the target or just below: the
+            // centre of the window, which stays a few frames wide on the narrowest level.
+            if (*size <= panel->TargetSize()) {
                 Press(false);
                 ++_releases;
                 _phase = Phase::Outcome;

@@ -1,7 +1,8 @@
 #pragma once
 // The bot of --autoplay: plays the game through the same pointer events a player makes. It holds
-// the touch panel, watches where a cut would leave the object, releases when that remainder is
-// inside the level's window, waits a moment on the outcome, then presses Next — level after level.
+// the touch panel, watches where a cut would leave the object, releases when that remainder
+// reaches the level's target (the centre of its window), waits a moment on the outcome, then
+// presses Next — level after level.
 #include "platform/math/PointerInput.h"
 
 #include <cstdint>

@@ -28,7 +28,7 @@ TEST(Autoplay, WinsEveryLevelInTurnHeadless) {
     std::filesystem::remove_all(dir);
     auto shot = dir / "shot.png";
     std::string command = std::string(GRINDER_EXE) + " --headless --autoplay --fixed-dt --width 270 --height 480 --data-dir " + dir.string() +
-                          " --frames 2000 --screenshot " + shot.string() + " > " + (dir.string() + ".out") + " 2>&1";
+                          " --frames 3200 --screenshot " + shot.string() + " > " + (dir.string() + ".out") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dir.string() + ".out");
     std::string log = Slurp(dir / "grinder.log");
     int levels = 0;
@@ -36,6 +36,8 @@ TEST(Autoplay, WinsEveryLevelInTurnHeadless) {
     EXPECT_GE(CountLines(log, "] autoplay: level "), static_cast<size_t>(levels));
     EXPECT_EQ(CountLines(log, "won, 0 lost"), 1u) << log;
     EXPECT_GE(CountLines(log, "[info] Win"), static_cast<size_t>(levels));
+    for (int level = 0; level < levels; ++level)
+        EXPECT_GE(CountLines(log, "] autoplay: level " + std::to_string(level) + " won"), 1u) << "level " << level;
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_NE(Slurp(dir / "config" / "preferences.json").find("CurrentLevel"), std::string::npos);
     std::string events = Slurp(dir / "analytics" / "events.jsonl");

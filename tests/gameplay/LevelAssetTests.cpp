@@ -1,13 +1,20 @@
-// Level assets: each shipped level reads, and a level whose values make no sense is refused when
-// it is read, naming the file and the field.
+// Level assets: each shipped level reads, the shipped levels get harder in the way the game is
+// tuned, and a level whose values make no sense is refused when it is read, naming the file and
+// the field.
 #include "gameplay/GameplayTypes.h"
 #include "gameplay/LevelWrap.h"
+#include "gameplay/ObjectSize.h"
+#include "platform/geometry/ObjLoader.h"
 #include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -54,6 +61,53 @@ TEST_F(LevelAssetTest, EveryShippedLevelReads) {
         EXPECT_FALSE(level->Ps().empty());
     }
     EXPECT_GT(count, 0);
+}
+
+// The seconds of holding during which a release wins a shipped level, measured on the level's
+// own files as the game measures a cut: the plane's positions at which the kept part's size
+// reaches target + zone and target - zone, apart by the object's speed.
+float WinningWindowSeconds(const json& level) {
+    const std::string resources = std::string(GRINDER_CONTENT_DIR) + "/Resources/";
+    json object = Engine::SceneBuilder::ReadFile(resources + level["fields"]["objectMove"]["asset"].get<std::string>() + ".json");
+    const json& root = object["object"];
+    float speed = 0.0f;
+    std::string mesh;
+    for (const auto& component : root["components"]) {
+        if (component["type"] == "ObjectMovement") speed = component["fields"]["startSpeed"].get<float>();
+        if (component["type"] == "Engine.MeshFilter") mesh = component["fields"]["mesh"]["asset"].get<std::string>();
+    }
+    auto body = Engine::GameObject::Create("Body");
+    auto obj = Engine::LoadObjFile(resources + mesh + ".obj");
+    body->AddComponent<Engine::MeshFilter>()->mesh = obj.mesh;
+    body->AddComponent<Engine::MeshRenderer>()->SetSharedMaterials(
+        std::vector<std::shared_ptr<Engine::Material>>(obj.subMeshMaterials.size()));
+    const Engine::Bounds& bounds = obj.mesh->LocalBounds();
+    // The kept size grows as the plane moves forward through the body.
+    auto planeFor = [&](float size) {
+        float back = bounds.Min().x, front = bounds.Max().x;
+        for (int step = 0; step < 40; ++step) {
+            float mid = (back + front) / 2.0f;
+            auto kept = SizeAfterCut(*body, {mid, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+            (kept && *kept >= size ? front : back) = mid;
+        }
+        return (back + front) / 2.0f;
+    };
+    float target = level["fields"]["targetValue"].get<float>(), zone = level["fields"]["zoneValue"].get<float>();
+    return (planeFor(target + zone) - planeFor(target - zone)) / speed;
+}
+
+TEST_F(LevelAssetTest, TheWinningWindowNarrowsOverTheFirstEightLevelsAndStaysNarrowAfter) {
+    Engine::Runtime runtime{Engine::ProjectSettings{}};  // scene objects are made in one
+    std::vector<float> seconds;
+    for (int i = 0; std::filesystem::exists(LevelFile(i)); ++i) seconds.push_back(WinningWindowSeconds(Level(i)));
+    ASSERT_GE(seconds.size(), 12u);
+    EXPECT_NEAR(seconds[0], 0.8f, 0.05f) << "the first level";
+    EXPECT_NEAR(seconds[7], 0.25f, 0.02f) << "the eighth level";
+    for (size_t i = 1; i <= 7; ++i) EXPECT_LE(seconds[i], seconds[i - 1] + 1e-3f) << "level " << i << " is easier than the one before";
+    for (size_t i = 8; i < seconds.size(); ++i) {
+        EXPECT_GE(seconds[i], 0.2f) << "level " << i;
+        EXPECT_LE(seconds[i], 0.3f) << "level " << i;
+    }
 }
 
 TEST_F(LevelAssetTest, SenselessValuesAreRefusedNamingTheField) {

@@ -1,4 +1,4 @@
-"""The eight levels: each object's shape, pieces, looks and tuning.
+"""The twelve levels: each object's shape, pieces, looks and tuning, and the difficulty curve.
 
 Every object is built in its own local space: x along the push (the front, towards the grinder,
 at +x), y up with the table top at y = 0, z across. The level file places the object so that its
@@ -11,10 +11,14 @@ sees where the object meets the grinder (make_levels.py prints what it sees). Ea
 layout of its own (meshlib.Mesh.pack), a texture drawn on that layout and a TintoraPaintable slot.
 
 Tuning per level:
-  speed     the object's startSpeed, world units per second
-  keep      share of the body's length (from its back) that a perfect cut keeps
-  window    seconds during which a release wins (the size passes through target +- zone)
-The generator turns these into targetValue and zoneValue from the real mesh (see make_levels.py).
+  speed     the object's startSpeed, world units per second; slow and fast ones alternate, so a
+            level's pace is not told by its place
+  keep      share of the body's length (from its back) that a perfect cut keeps; it moves the
+            target along the object from level to level
+and by the level's place in LEVELS, window(index): the seconds during which a release wins (the
+size passes through target +- zone), from 0.8 s on the first level down to 0.25 s on the eighth,
+and about that after. The generator turns these into targetValue and zoneValue from the real
+mesh (tune, make_levels.py).
 """
 import math
 
@@ -85,7 +89,7 @@ def bread():
         "pieces": [piece("Butter", butter, "Bread_Butter", "chips", "#f6dc6a"),
                    piece("Jam", jam, "Bread_Jam", "splash", "#c8162c"),
                    piece("Seeds", seeds, "Bread_Seeds", "chips", "#efe1b8")],
-        "grind": "#d99a4e", "main": "#f3e2b8", "speed": 0.75, "keep": 0.56, "window": 0.6,
+        "grind": "#d99a4e", "main": "#f3e2b8", "speed": 0.6, "keep": 0.56,
         "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
@@ -106,7 +110,7 @@ def carrot():
         "cut": "Carrot_Cut",
         "pieces": [piece("TipBig", tip_a, "Carrot_Skin", "chips", "#ff8a1e"),
                    piece("TipSmall", tip_b, "Carrot_Tip", "chips", "#ffb347")],
-        "grind": "#ff7a12", "main": "#ffc46b", "speed": 0.7, "keep": 0.52, "window": 0.55,
+        "grind": "#ff7a12", "main": "#ffc46b", "speed": 0.9, "keep": 0.46,
         "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
@@ -136,7 +140,7 @@ def log():
         "pieces": [piece("RedMushroom", cap1, ["Log_MushroomCap", "Log_MushroomStem"], "chips", "#e03a2e"),
                    piece("BrownMushroom", cap2, ["Log_MushroomCap2", "Log_MushroomStem"], "chips", "#c98b4a"),
                    piece("Moss", moss, "Log_Moss", "dust", "#5fae3c")],
-        "grind": "#8a5a33", "main": "#d9b37a", "speed": 0.9, "keep": 0.6, "window": 0.5,
+        "grind": "#8a5a33", "main": "#d9b37a", "speed": 0.7, "keep": 0.62,
         "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
@@ -171,7 +175,7 @@ def cake():
         "pieces": [piece("Strawberries", berries, ["Cake_Berry", "Cake_Leaf"], "splash", "#e8233f"),
                    piece("Candle", candle, ["Cake_Wax", "Cake_Flame"], "sparks", "#5aa9ff"),
                    piece("Cream", cream, "Cake_Cream", "splash", "#fff4f0")],
-        "grind": "#f6c9d6", "main": "#c2185b", "speed": 0.75, "keep": 0.64, "window": 0.5,
+        "grind": "#f6c9d6", "main": "#c2185b", "speed": 1.05, "keep": 0.58,
         "pen": {"radius": 6, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
@@ -212,7 +216,7 @@ def sausage():
         "pieces": [piece("Knot", knot, "Sausage_Knot", "chips", "#a3502f"),
                    piece("Ketchup", ketchup, "Sausage_Ketchup", "splash", "#d8201c"),
                    piece("Mustard", mustard, "Sausage_Mustard", "splash", "#f2c12e")],
-        "grind": "#c9614a", "main": "#f0a58c", "speed": 0.85, "keep": 0.5, "window": 0.45,
+        "grind": "#c9614a", "main": "#f0a58c", "speed": 0.65, "keep": 0.42,
         "pen": {"radius": 11, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
@@ -237,7 +241,7 @@ def pencil():
         "cut": "Pencil_Cut",
         "pieces": [piece("Point", tip, "Pencil_Lead", "dust", "#3b3f48"),
                    piece("Wood", cone, "Pencil_Wood", "chips", "#e7c08a")],
-        "grind": "#f3c623", "main": "#55595f", "speed": 1.0, "keep": 0.5, "window": 0.4,
+        "grind": "#f3c623", "main": "#55595f", "speed": 1.1, "keep": 0.55,
         "pen": {"radius": 12, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
@@ -262,7 +266,7 @@ def cheese():
         "pieces": [piece("Tip", tip, "Cheese_Side", "chips", "#ffd84a"),
                    piece("Grapes", grape, "Cheese_Grape", "splash", "#7a2f8f"),
                    piece("Olive", olive, "Cheese_Olive", "splash", "#7f9a2a")],
-        "grind": "#ffe27a", "main": "#e07b1a", "speed": 0.8, "keep": 0.42, "window": 0.4,
+        "grind": "#ffe27a", "main": "#e07b1a", "speed": 0.8, "keep": 0.45,
         "pen": {"radius": 8, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
@@ -290,12 +294,103 @@ def gift():
         "cut": "Gift_Cut", "cut_line": "CutLineBlue",  # red stripes would vanish on the red paper
         "pieces": [piece("Tag", tag, ["Gift_Tag", "Gift_String"], "chips", "#fff6e0"),
                    piece("Bow", bow, "Gift_Bow", "sparks", "#ffd23f")],
-        "grind": "#e23b4e", "main": "#f4e3c3", "speed": 0.7, "keep": 0.56, "window": 0.4,
+        "grind": "#e23b4e", "main": "#f4e3c3", "speed": 1.2, "keep": 0.6,
         "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
     }
 
 
-LEVELS = [bread, carrot, log, cake, sausage, pencil, cheese, gift]
+def chocolate():
+    L, h, w = 2.3, 0.42, 0.92
+    body = ml.box((-L / 2, 0.0, -w / 2), (L / 2, h, w / 2), "Chocolate")
+    # The bar's squares, raised on its top; the back of the bar is still in its paper.
+    for i in range(6):
+        x0 = -L / 2 + 0.06 + i * (L - 0.12) / 6
+        for z0 in (-w / 2 + 0.06, 0.03):
+            body.append(ml.box((x0 + 0.03, h, z0), (x0 + (L - 0.12) / 6 - 0.03, h + 0.07, z0 + w / 2 - 0.09), "Squares"))
+    body.append(ml.box((-L / 2 - 0.03, -0.0, -w / 2 - 0.03), (-L / 2 + 0.85, h + 0.12, w / 2 + 0.03), "Wrapper"))
+    foil = ml.box((L / 2 - 0.14, 0.0, -w / 2 - 0.025), (L / 2 + 0.03, h + 0.1, w / 2 + 0.025), "Foil")
+    nuts = ml.Mesh()
+    for x, z in [(0.35, -0.2), (0.55, 0.18), (0.72, -0.05)]:
+        nuts.append(ml.uv_sphere((x, h + 0.11, z), (0.08, 0.07, 0.08), "Nut", rings=6, segments=10))
+    caramel = ml.uv_sphere((-0.05, h + 0.06, 0.12), (0.22, 0.05, 0.16), "Caramel", rings=6, segments=14)
+    return {
+        "id": "Chocolate", "title": "Chocolate bar", "body": body,
+        "materials": {"Chocolate": "Chocolate_Bar", "Squares": "Chocolate_Squares", "Wrapper": "Chocolate_Wrapper"},
+        "paint": ["Chocolate"], "cut": "Chocolate_Cut",
+        "pieces": [piece("Foil", foil, "Chocolate_Foil", "sparks", "#d8dee6"),
+                   piece("Nuts", nuts, "Chocolate_Nut", "chips", "#b5773a"),
+                   piece("Caramel", caramel, "Chocolate_Caramel", "splash", "#e09a2c")],
+        "grind": "#6b3a1e", "main": "#f2d7b0", "speed": 0.7, "keep": 0.52,
+        "pen": {"radius": 9, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+    }
+
+
+def corn():
+    yc = 0.36
+    prof = [(-1.05, 0.2), (-1.0, 0.3), (-0.9, 0.35), (-0.5, 0.36), (0.0, 0.34), (0.4, 0.3), (0.62, 0.26)]
+    body = lathe_x(prof, 24, "Kernels", yc, u_repeat=2.0, v_along=1.5, back_seam=True)
+    # The stalk the cob was broken from, at the back.
+    body.append(lathe_x([(-1.3, 0.12), (-1.22, 0.15), (-1.05, 0.16), (-1.0, 0.16)], 12, "Stalk", yc))
+    tip = lathe_x([(0.62, 0.26), (0.82, 0.2), (0.96, 0.12), (1.04, 0.03)], 24, "Tip", yc)
+    butter = ml.loft(ml.rectangle(0.06, 0.16, rounding=0.03), [(-0.2, 1, 1, 2 * yc + 0.02, 0.0), (0.15, 1, 1, 2 * yc + 0.02, 0.0)],
+                     "Butter", axis="x")
+    return {
+        "id": "Corn", "title": "Corn cob", "body": body,
+        "materials": {"Kernels": "Corn_Kernels", "Stalk": "Corn_Stalk"}, "paint": ["Kernels"],
+        "cut": "Corn_Cut",
+        "pieces": [piece("Tip", tip, "Corn_Tip", "chips", "#ffe066"),
+                   piece("Butter", butter, "Corn_Butter", "splash", "#fff1a8")],
+        "grind": "#f2c230", "main": "#7a4a12", "speed": 1.0, "keep": 0.6,
+        "pen": {"radius": 13, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+    }
+
+
+def rolling_pin():
+    yc, r = 0.3, 0.3
+    body = lathe_x([(-0.85, 0.27), (-0.82, 0.3), (0.72, 0.3), (0.75, 0.27)], 24, "Wood", yc, u_repeat=2.0, v_along=0.8,
+                   back_seam=True)
+    # A short grip at the back: the fingers reach over it onto the wood.
+    body.append(lathe_x([(-1.1, 0.1), (-1.06, 0.13), (-0.92, 0.12), (-0.85, 0.09)], 14, "Handle", yc, v_along=2.0))
+    handle = lathe_x([(0.75, 0.09), (0.85, 0.12), (1.2, 0.13), (1.25, 0.1)], 14, "Handle", yc, v_along=2.0)
+    dough = ml.uv_sphere((0.35, 2 * r - 0.02, -0.08), (0.24, 0.09, 0.2), "Dough", rings=8, segments=14)
+    flour = ml.uv_sphere((-0.3, 2 * r - 0.02, 0.12), (0.2, 0.05, 0.15), "Flour", rings=6, segments=12)
+    return {
+        "id": "RollingPin", "title": "Rolling pin", "body": body,
+        "materials": {"Wood": "RollingPin_Wood", "Handle": "RollingPin_Handle"}, "paint": ["Wood"],
+        "cut": "RollingPin_Cut",
+        "pieces": [piece("Handle", handle, "RollingPin_Handle", "chips", "#c0392b"),
+                   piece("Dough", dough, "RollingPin_Dough", "splash", "#f7e6c4"),
+                   piece("Flour", flour, "RollingPin_Flour", "dust", "#ffffff")],
+        "grind": "#e3c08d", "main": "#2f6f8f", "speed": 0.85, "keep": 0.5,
+        "pen": {"radius": 13, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+    }
+
+
+def soap():
+    hl, hy, hz = 1.05, 0.24, 0.5
+    sec = ml.rectangle(hy, hz, rounding=0.14, per_corner=4)
+    ends = [(-hl, 0.8), (-hl + 0.06, 0.94), (-hl + 0.16, 1.0), (hl - 0.16, 1.0), (hl - 0.06, 0.94), (hl, 0.8)]
+    body = ml.loft(sec, [(t, s, s, hy, 0.0) for t, s in ends], "Soap", axis="x", u_repeat=2.0, v_along=0.8,
+                   smooth_angle=60, back_seam=True)
+    top = 2 * hy
+    duck = ml.uv_sphere((0.45, top + 0.13, -0.05), (0.2, 0.14, 0.15), "Duck", rings=8, segments=14)
+    duck.append(ml.uv_sphere((0.58, top + 0.33, -0.05), (0.1, 0.1, 0.1), "Duck", rings=8, segments=12))
+    duck.append(ml.uv_sphere((0.7, top + 0.31, -0.05), (0.06, 0.025, 0.05), "Beak", rings=4, segments=8))
+    bubbles = ml.Mesh()
+    for x, z, rad in [(0.85, 0.22, 0.09), (0.97, -0.28, 0.07), (0.78, -0.3, 0.06), (-0.25, 0.25, 0.08), (-0.4, 0.05, 0.06)]:
+        bubbles.append(ml.uv_sphere((x, top + rad * 0.6, z), (rad, rad, rad), "Bubble", rings=6, segments=10))
+    return {
+        "id": "Soap", "title": "Soap bar", "body": body,
+        "materials": {"Soap": "Soap_Bar"}, "paint": ["Soap"],
+        "cut": "Soap_Cut",
+        "pieces": [piece("Duck", duck, ["Soap_Duck", "Soap_Beak"], "splash", "#ffd21f"),
+                   piece("Bubbles", bubbles, "Soap_Bubble", "dust", "#d8f0ff")],
+        "grind": "#f29cc2", "main": "#6a3fa0", "speed": 1.15, "keep": 0.5,
+        "pen": {"radius": 10, "opacity": 1.0, "smoothTip": False, "smoothTipExponent": 1.0},
+    }
+
+
+LEVELS = [bread, carrot, log, cake, sausage, pencil, cheese, gift, chocolate, corn, rolling_pin, soap]
 
 
 # ------------------------------------------------------------------------------------ tuning
@@ -418,19 +513,36 @@ def size_at(body, cut_x):
     return (hi[0] - lo[0]) / 2.0 * (hi[1] - lo[1]) / 2.0 * (hi[2] - lo[2]) / 2.0
 
 
-def tune(d):
+# The difficulty curve, in seconds of holding during which a release wins. The floor keeps a
+# window a dozen frames wide at 60 frames a second: narrower, a release wins or loses by luck.
+WINDOW_FIRST, WINDOW_HARD, HARD_LEVEL, WINDOW_FLOOR = 0.8, 0.25, 7, 0.2
+AFTER_HARD = (0.0, -0.02, -0.01, -0.03)  # the levels after HARD_LEVEL, in turn: at or a little below
+
+
+def window(index):
+    """Seconds of holding during which a release wins on level `index`: the window narrows evenly
+    (by the same factor a level) from WINDOW_FIRST on the first level to WINDOW_HARD on level
+    HARD_LEVEL, and stays about there after, never under WINDOW_FLOOR."""
+    if index <= HARD_LEVEL:
+        return WINDOW_FIRST * (WINDOW_HARD / WINDOW_FIRST) ** (index / HARD_LEVEL)
+    return max(WINDOW_FLOOR, WINDOW_HARD + AFTER_HARD[(index - HARD_LEVEL - 1) % len(AFTER_HARD)])
+
+
+def tune(d, seconds):
+    """The level's numbers for a winning window of `seconds` of holding: the target is the size
+    of the body cut at its `keep` share, the zone the half width (in size) of the sizes the body
+    passes through in those seconds. The size grows faster at some cuts than at others, so the
+    zone is searched for: the window measured back from it is `seconds`, whatever the shape."""
     body = d["body"]
     lo, hi = body.bounds()
     full = (hi[0] - lo[0]) / 2 * (hi[1] - lo[1]) / 2 * (hi[2] - lo[2]) / 2
     cut = lo[0] + d["keep"] * (hi[0] - lo[0])
     target = size_at(body, cut)
-    half = d["speed"] * d["window"] / 2.0
-    upper, lower = size_at(body, cut + half), size_at(body, cut - half)
-    zone = min(upper - target, target - lower)
     front = max([hi[0]] + [p["mesh"].bounds()[1][0] for p in d["pieces"]])
     root_x = SLICE_X - GAP - front
     # Seconds of holding: the cut point reaches the plane after (plane - root - cut) / speed.
     hold = (SLICE_X - root_x - cut) / d["speed"]
+
     # Where the window really starts and ends (the size is monotonic in the push).
     def hold_for(size):
         a, b = lo[0] + 1e-4, hi[0] - 1e-4
@@ -441,6 +553,15 @@ def tune(d):
             else:
                 b = m
         return (SLICE_X - root_x - (a + b) / 2) / d["speed"]
+
+    a, b = 0.0, min(target - size_at(body, lo[0] + 1e-3), full - target)
+    for _ in range(50):
+        zone = (a + b) / 2
+        if hold_for(target - zone) - hold_for(target + zone) < seconds:
+            a = zone
+        else:
+            b = zone
+    zone = a
     # The fingers rest on the top of the back part of the object.
     back_top = body.section_extents(lo[0] + FINGER_REACH * 0.6)[1][1]
     return {

@@ -10,9 +10,11 @@
   content/Resources/Prefabs/TintoraPen.json     the pen template and its detection camera
 
 targetValue and zoneValue come from the meshes themselves: the target is the size the game
-computes for the body cut at the level's `keep` share of its length, and the zone is half the
-change of that size over `window` seconds of pushing at the object's speed, so a release inside
-that window wins and a release after it loses. Run make_meshes.py first (same definitions); then
+computes for the body cut at the level's `keep` share of its length, and the zone is the half
+width (in size) of the sizes the body passes through, at the object's speed, in the level's
+window of levels.window(index) seconds of holding, so a release inside that window wins and a
+release after it loses. The table printed gives, per level, the window as held ("wins when held"
+from .. to, and its length) and the centre, where the bot releases. Run make_meshes.py first (same definitions); then
 python3 tools/game_content/make_levels.py prints each level's numbers.
 """
 import json
@@ -53,6 +55,18 @@ MATERIALS = {
     "Gift_Paper": (LIT, "#ffffff", "GiftPaper"), "Gift_Lid": (LIT, "#ffe8ec", "GiftPaper"),
     "Gift_Cut": (LIT, "#ffffff", "GiftCut"), "Gift_Tag": (LIT, "#ffffff", "Tag"),
     "Gift_String": (LIT, "#c81d3a", None), "Gift_Bow": (LIT, "#ffffff", "Bow"),
+    "Chocolate_Bar": (LIT, "#ffffff", "ChocolateBar"), "Chocolate_Squares": (LIT, "#ffe9dc", "ChocolateBar"),
+    "Chocolate_Wrapper": (LIT, "#ffffff", "ChocolateWrapper"), "Chocolate_Cut": (LIT, "#ffffff", "ChocolateCut"),
+    "Chocolate_Foil": (LIT, "#ffffff", "Foil"), "Chocolate_Nut": (LIT, "#ffffff", "Nut"),
+    "Chocolate_Caramel": (LIT, "#ffffff", "Caramel"),
+    "Corn_Kernels": (LIT, "#ffffff", "CornKernels"), "Corn_Tip": (LIT, "#fff2c0", "CornKernels"),
+    "Corn_Stalk": (LIT, "#ffffff", "CornStalk"), "Corn_Cut": (LIT, "#ffffff", "CornCut"),
+    "Corn_Butter": (LIT, "#ffffff", "Butter"),
+    "RollingPin_Wood": (LIT, "#ffffff", "PinWood"), "RollingPin_Handle": (LIT, "#ffffff", "PinHandle"),
+    "RollingPin_Cut": (LIT, "#ffffff", "PinRings"), "RollingPin_Dough": (LIT, "#ffffff", "Dough"),
+    "RollingPin_Flour": (LIT, "#fbfaf4", None),
+    "Soap_Bar": (LIT, "#ffffff", "Soap"), "Soap_Cut": (LIT, "#ffffff", "SoapCut"), "Soap_Duck": (LIT, "#ffffff", "Duck"),
+    "Soap_Beak": (LIT, "#ff8a1e", None), "Soap_Bubble": (LIT, "#ffffff", "Bubble"),
     "CutLine": ("Unlit/Texture", "#ffffff", "Marker"), "CutLineBlue": ("Unlit/Texture", "#ffffff", "MarkerBlue"),
 }
 
@@ -238,10 +252,10 @@ def main():
             doc["textures"] = {"_MainTex": "Levels/Textures/" + texture}
         write_json(path("Levels", "Materials", name + ".material"), doc)
     views = []
-    print("level  object           speed  start   target  zone    body at plane  wins when held (s)  centre  blood  all gone")
+    print("level  object           speed  start   target  zone    body at plane  wins when held (s)    window  centre  blood  all gone")
     for index, make in enumerate(levels.LEVELS):
         d = levels.prepared(make)
-        t = levels.tune(d)
+        t = levels.tune(d, levels.window(index))
         for p in d["pieces"]:
             write_json(path("Levels", "Effects", "%s_%s.json" % (d["id"], p["name"])),
                        effect("%s %s" % (d["id"], p["name"]), p["effect"], p["colour"]))
@@ -254,9 +268,9 @@ def main():
                        {"shader": shader, "colors": {"_Color": colour(tint)}, "textures": {"_MainTex": "Levels/Surfaces/" + name}})
         write_json(path("Levels", "Objects", d["id"] + ".json"), object_template(d, t))
         write_json(path("Levels", "LevelWrap_%d.json" % index), level_asset(index, d, t))
-        print("%5d  %-15s  %5.2f  %6.4f  %6.4f  %6.4f  %5.2f s        %5.2f .. %5.2f        %5.2f   %5.2f  %5.2f" % (
+        print("%5d  %-15s  %5.2f  %6.4f  %6.4f  %6.4f  %5.2f s        %5.2f .. %5.2f  %6.3f s  %5.2f   %5.2f  %5.2f" % (
             index, d["title"], d["speed"], t["full"], t["target"], t["zone"], t["first_cut"], t["win_from"],
-            t["win_to"], t["hold"], t["blood"], t["gone"]))
+            t["win_to"], t["win_to"] - t["win_from"], t["hold"], t["blood"], t["gone"]))
         views.append((d, levels.pen_view(d, t)))
     print("\nwhat the pen sees over the winning push (group and world point), and its strokes")
     for d, seen in views:

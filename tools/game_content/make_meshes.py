@@ -104,9 +104,9 @@ def write_surfaces():
 
 def main():
     only_meshes = "--meshes-only" in sys.argv[1:]  # skip the (slow) textures while iterating
-    for make in levels.LEVELS:
+    for index, make in enumerate(levels.LEVELS):
         d = levels.prepared(make)
-        t = levels.tune(d)
+        t = levels.tune(d, levels.window(index))
         d["body"].write_obj(out("Levels", "Meshes", d["id"] + ".obj"), "%s body" % d["title"])
         for p in d["pieces"]:
             lo, hi = p["mesh"].bounds()

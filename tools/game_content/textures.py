@@ -268,6 +268,99 @@ def tag(u, v):
     return mix(rgb("#fff8e8"), rgb("#f2e6cc"), fbm(u, v, 4, 2, 83))
 
 
+def chocolate_bar(u, v):
+    c = mix(rgb("#4a2412"), rgb("#6b3a1e"), fbm(u, v, 4, 2, 111))
+    edge = max(abs(2 * u - 1), abs(2 * v - 1))
+    return mix(c, rgb("#8a5230"), smoothstep(0.82, 0.95, edge) * 0.6)
+
+
+def chocolate_wrapper(u, v):
+    band = abs(v - 0.5) < 0.16
+    if band:
+        return mix(rgb("#f4c542"), rgb("#ffe08a"), 0.5 + 0.5 * math.sin(u * 2 * math.pi * 6))
+    c = mix(rgb("#4b1f7a"), rgb("#6a2fa8"), fbm(u, v, 4, 2, 112))
+    return mix(c, rgb("#8d5ad0"), smoothstep(0.6, 0.9, fbm(u, v, 10, 2, 113)) * 0.4)
+
+
+def chocolate_cut(u, v):
+    c = mix(rgb("#5a2d16"), rgb("#7a4526"), fbm(u, v, 8, 3, 114))
+    nuts, _ = _spots(u, v, 7, 0.12, 115)
+    c = mix(rgb("#d9a868"), c, smoothstep(0.1, 0.14, nuts))
+    return mix(c, rgb("#3a1a0b"), smoothstep(0.88, 0.95, max(abs(2 * u - 1), abs(2 * v - 1))))
+
+
+def foil(u, v):
+    crinkle = fbm(u, v, 12, 3, 116)
+    return mix(rgb("#8e98a4"), rgb("#f4f7fa"), smoothstep(0.3, 0.75, crinkle))
+
+
+def nut(u, v):
+    return mix(rgb("#8a5226"), rgb("#c08448"), fbm(u, v, 5, 3, 117))
+
+
+def caramel(u, v):
+    return mix(rgb("#c77712"), rgb("#f0b040"), fbm(u, v, 4, 2, 118))
+
+
+def corn_kernels(u, v):
+    cu, cv = (u * 16) % 1.0, (v * 10) % 1.0
+    bump = math.hypot(2 * cu - 1, 2 * cv - 1)
+    c = mix(rgb("#ffd43b"), rgb("#f2b01e"), smoothstep(0.3, 0.95, bump))
+    return mix(c, rgb("#c98a10"), smoothstep(0.95, 1.15, bump))
+
+
+def corn_stalk(u, v):
+    return mix(rgb("#a9b36a"), rgb("#d8d49a"), fbm(u, v, 4, 3, 119))
+
+
+def corn_cut(u, v):
+    r = math.hypot(2 * u - 1, 2 * v - 1)
+    ang = math.atan2(2 * v - 1, 2 * u - 1)
+    c = mix(rgb("#f6efcf"), rgb("#e8dca8"), fbm(u, v, 6, 2, 120))
+    kernels = 0.5 + 0.5 * math.cos(ang * 14)
+    ring = mix(rgb("#ffd43b"), rgb("#f4e08a"), kernels)
+    return mix(c, ring, smoothstep(0.55, 0.62, r))
+
+
+def pin_wood(u, v):
+    grain = 0.5 + 0.5 * math.sin(v * 2 * math.pi * 3 + 6 * fbm(u, v, 3, 3, 121))
+    return mix(rgb("#e2bf88"), rgb("#f3dcae"), grain * 0.7 + 0.3 * fbm(u, v, 8, 2, 122))
+
+
+def pin_handle(u, v):
+    return mix(rgb("#a8251c"), rgb("#d23b2e"), fbm(u, v, 4, 2, 123))
+
+
+def pin_rings(u, v):
+    r = math.hypot(2 * u - 1, 2 * v - 1)
+    ring = 0.5 + 0.5 * math.sin((r + 0.05 * fbm(u, v, 4, 2, 124)) * 2 * math.pi * 9)
+    c = mix(rgb("#f6e2b8"), rgb("#ddb97e"), ring)
+    return mix(c, rgb("#b88a52"), smoothstep(0.88, 0.95, r))
+
+
+def dough(u, v):
+    return mix(rgb("#f3dfb6"), rgb("#fff2d8"), fbm(u, v, 4, 2, 125))
+
+
+def soap(u, v):
+    swirl = 0.5 + 0.5 * math.sin(u * 2 * math.pi * 2 + 5 * fbm(u, v, 3, 3, 126))
+    return mix(rgb("#f38fbf"), rgb("#ffc6e0"), swirl)
+
+
+def soap_cut(u, v):
+    r = max(abs(2 * u - 1), abs(2 * v - 1))
+    c = mix(rgb("#f7a8cf"), rgb("#ffd6ea"), fbm(u, v, 5, 3, 127))
+    return mix(c, rgb("#e0609e"), smoothstep(0.9, 0.96, r))
+
+
+def duck(u, v):
+    return mix(rgb("#ffcf1f"), rgb("#ffe56a"), fbm(u, v, 3, 2, 128))
+
+
+def bubble(u, v):
+    return mix(rgb("#cfeaff"), rgb("#ffffff"), smoothstep(0.4, 0.8, fbm(u, v, 3, 2, 129)))
+
+
 def marker(u, v):
     return rgb("#ffffff") if (u * 24) % 1.0 < 0.5 else rgb("#ff2d55")
 
@@ -352,6 +445,12 @@ LEVEL_TEXTURES = {
     "Ferrule": (32, 64, ferrule), "Eraser": (32, 32, eraser), "Lead": (32, 32, lead),
     "Cheese": (128, 128, cheese), "CheeseCut": (128, 128, cheese_cut), "Grape": (32, 32, grape), "Olive": (32, 32, olive),
     "GiftPaper": (128, 128, gift_paper), "GiftCut": (128, 128, gift_cut), "Bow": (64, 64, bow), "Tag": (32, 32, tag),
+    "ChocolateBar": (64, 64, chocolate_bar), "ChocolateWrapper": (128, 128, chocolate_wrapper),
+    "ChocolateCut": (128, 128, chocolate_cut), "Foil": (64, 64, foil), "Nut": (32, 32, nut), "Caramel": (32, 32, caramel),
+    "CornKernels": (128, 128, corn_kernels), "CornStalk": (32, 32, corn_stalk), "CornCut": (128, 128, corn_cut),
+    "PinWood": (128, 128, pin_wood), "PinHandle": (32, 32, pin_handle), "PinRings": (128, 128, pin_rings),
+    "Dough": (32, 32, dough), "Soap": (128, 128, soap), "SoapCut": (128, 128, soap_cut), "Duck": (32, 32, duck),
+    "Bubble": (32, 32, bubble),
     "Marker": (128, 8, marker), "MarkerBlue": (128, 8, marker_blue),
 }
 
