@@ -105,6 +105,7 @@ protected:
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;  // empty: the built-in content
     bool paint = true;                 // false: as with --no-paint
+    int width = 270, height = 480;     // a small screen keeps the software renderer quick
     Engine::LogCapture logs;
     static inline int counter = 0;
 
@@ -120,8 +121,8 @@ protected:
         App::Options options;
         options.headless = true;
         options.fixedDt = 1.0 / 60.0;
-        options.width = 270;  // a small screen keeps the software renderer quick
-        options.height = 480;
+        options.width = width;
+        options.height = height;
         options.dataDir = dataDir.string();
         options.contentDir = contentDir.string();
         options.level = level;

@@ -79,8 +79,10 @@ def hand():
     m.append(capsule_x(-0.2, 0.12, 0.085, -0.18, -0.4, "Skin"))
     m.append(ml.loft(ml.circle(18), [(-0.52, 0.4, 0.44, palm_y, 0), (-0.48, 0.44, 0.47, palm_y, 0),
                                      (-0.3, 0.44, 0.47, palm_y, 0), (-0.27, 0.4, 0.44, palm_y, 0)], "Cuff", axis="x"))
-    m.append(ml.loft(ml.circle(18), [(-9.0, 0.38, 0.4, palm_y - 0.1, 0), (-0.49, 0.38, 0.4, palm_y, 0)], "Sleeve",
-                     axis="x", v_along=0.5))
+    # The sleeve is long enough to reach out of the widest picture even after the hand has followed
+    # the object far into the grinder's housing.
+    m.append(ml.loft(ml.circle(18), [(-30.0, 0.38, 0.4, palm_y - 0.1, 0), (-9.0, 0.38, 0.4, palm_y - 0.1, 0),
+                                     (-0.49, 0.38, 0.4, palm_y, 0)], "Sleeve", axis="x", v_along=0.5))
     return m
 
 
