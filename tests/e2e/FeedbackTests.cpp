@@ -86,8 +86,9 @@ TEST_F(GameFixture, TheTeethShakeTheCameraAndTheCutFlashesAndDropsTheSlice) {
 
     Hold();
     ASSERT_TRUE(RunUntil([&] { return shake->Shaking(); }));
-    if (auto now = panel->SizeIfCutNow())  // as the object meets the teeth, not once it is ground
+    if (auto now = panel->SizeIfCutNow()) {  // as the object meets the teeth, not once it is ground
         EXPECT_GT(*now, 0.9f * panel->CurrentObject()->CurrentSize());
+    }
     ASSERT_TRUE(RunUntil([&] { return !shake->Shaking(); }, 20));
     EXPECT_EQ(shake->GetTransform().Position(), base);
 

@@ -128,7 +128,7 @@ TEST_P(Housing, NothingThatPassedTheDrumIsSeenBeyondItsFarSide) {
     // Until the whole object has gone through the drum, and well on: the hand follows it in.
     float farX = drum->GetComponent<Engine::Renderer>()->WorldBounds().Max().x;
     int beyond = 0;
-    for (int step = 0; step < 40 && beyond < 4; ++step) {
+    for (int step = 0; step < 100 && beyond < 4; ++step) {
         Frames(15);
         auto body = Panel()->CurrentObject()->GetComponent<Engine::Renderer>();
         if (body->WorldBounds().Min().x > farX) ++beyond;
