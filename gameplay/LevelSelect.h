@@ -7,9 +7,8 @@
 // | when / operation       | behaviour                                                          |
 // |------------------------|--------------------------------------------------------------------|
 // | first frame            | a copy of cellPrefab for each index 0..Levels().Last() (a gap in   |
-// |                        | the files included, shown locked), then Refresh. Without           |
-// |                        | the level files go on past kMaxCells: the first kMaxCells, with a  |
-// |                        | warning. Without                                                   |
+// |                        | the files included, shown locked), then Refresh. Level files past  |
+// |                        | kMaxCells: the first kMaxCells cells, with a warning. Without      |
 // |                        | controller or cellPrefab: error "[LevelSelect] <field> is NULL",   |
 // |                        | no cells, the rest of the menu works                               |
 // | every frame            | lays the cells out again when the rectangle's size changed         |
