@@ -2,7 +2,8 @@
 // depends on the shape only): on landscape screens, where the drum's far side is in the picture,
 // what has passed through the drum stays inside the machine's housing however long the screen is
 // held; on the four shapes the game is checked at (9:16 and 9:19.5 phones, a 3:4 tablet, a 16:9
-// screen) the UI lies on the screen at the start and in both outcome windows.
+// screen), and a phone just wider than 1:2, the UI lies on the screen at the start and in both
+// outcome windows, and the top bar, the corner buttons, the coins and the buttons keep apart.
 #include "GameFixture.h"
 
 #include "platform/render/Camera.h"
@@ -12,6 +13,8 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace E2E;
 
@@ -25,6 +28,7 @@ void PrintTo(const ScreenShape& shape, std::ostream* out) { *out << shape.name; 
 const ScreenShape kShapes[] = {
     {"Phone540x960", 270, 480},
     {"Phone1080x2340", 270, 585},
+    {"Phone1080x2140", 270, 535},  // just wider than 1:2, where the canvas turns from width to height
     {"Tablet1536x2048", 384, 512},
     {"Landscape960x540", 480, 270},
 };
@@ -92,25 +96,50 @@ protected:
             for (const auto& renderer : root->GetComponentsInChildren<Engine::Renderer>()) renderer->SetEnabled(shown);
     }
 
+    struct ScreenRect {
+        Engine::Vector2 lo, hi;
+    };
+    // The screen rectangle of a named UI object, or nothing when the scene has no such object.
+    std::optional<ScreenRect> RectOf(const char* name) {
+        auto object = game->GetRuntime().FindObject(name);
+        if (!object) return std::nullopt;
+        auto rect = object->GetComponent<Engine::RectTransform>();
+        auto canvas = Engine::Canvas::RootOf(*rect);
+        Engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        return ScreenRect{canvas->CanvasToScreen({corners[0].x, corners[0].y}), canvas->CanvasToScreen({corners[2].x, corners[2].y})};
+    }
+    static std::string Describe(const ScreenRect& r) {
+        return std::to_string(r.lo.x) + "," + std::to_string(r.lo.y) + " .. " + std::to_string(r.hi.x) + "," + std::to_string(r.hi.y);
+    }
+
     // Where any of the named objects' rectangles reach past the screen's edge, a line each.
     std::string OffScreen(std::initializer_list<const char*> names) {
         std::string out;
+        const float slack = 0.5f;
         for (const char* name : names) {
-            auto object = game->GetRuntime().FindObject(name);
-            if (!object) {
+            auto r = RectOf(name);
+            if (!r)
                 out += std::string(name) + ": missing\n";
+            else if (r->lo.x < -slack || r->lo.y < -slack || r->hi.x > width + slack || r->hi.y > height + slack)
+                out += std::string(name) + ": " + Describe(*r) + "\n";
+        }
+        return out;
+    }
+
+    // The pairs of named objects whose rectangles overlap, a line each.
+    std::string Overlapping(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+        std::string out;
+        for (const auto& [first, second] : pairs) {
+            auto a = RectOf(first), b = RectOf(second);
+            if (!a || !b) {
+                out += std::string(first) + " / " + second + ": missing\n";
                 continue;
             }
-            auto rect = object->GetComponent<Engine::RectTransform>();
-            auto canvas = Engine::Canvas::RootOf(*rect);
-            Engine::Vector3 corners[4];
-            rect->GetWorldCorners(corners);
-            Engine::Vector2 lo = canvas->CanvasToScreen({corners[0].x, corners[0].y});
-            Engine::Vector2 hi = canvas->CanvasToScreen({corners[2].x, corners[2].y});
             const float slack = 0.5f;
-            if (lo.x < -slack || lo.y < -slack || hi.x > width + slack || hi.y > height + slack)
-                out += std::string(name) + ": " + std::to_string(lo.x) + "," + std::to_string(lo.y) + " .. " + std::to_string(hi.x) +
-                       "," + std::to_string(hi.y) + "\n";
+            bool apart = a->hi.x <= b->lo.x + slack || b->hi.x <= a->lo.x + slack || a->hi.y <= b->lo.y + slack ||
+                         b->hi.y <= a->lo.y + slack;
+            if (!apart) out += std::string(first) + " " + Describe(*a) + " / " + second + " " + Describe(*b) + "\n";
         }
         return out;
     }
@@ -145,6 +174,9 @@ TEST_P(Layout, TheUiLiesOnTheScreenInPlayAndInBothOutcomes) {
     const auto play = {"Top Bar", "Menu Toggle", "Sound Switch", "Hint", "Size Meter", "Cut Message", "Ground Message",
                        "Message Panel", "Next Button", "Retry Button", "Coins", "Stars"};
     EXPECT_EQ(OffScreen(play), "");
+    EXPECT_EQ(Overlapping({{"Top Bar", "Menu Toggle"}, {"Top Bar", "Sound Switch"}, {"Coins", "Next Button"},
+                           {"Coins", "Retry Button"}, {"Hint", "Next Button"}, {"Size Meter", "Next Button"}}),
+              "");
 
     auto panel = Panel();
     ASSERT_TRUE(HoldUntilCutSize([&](float size) { return std::abs(size - panel->TargetSize()) < panel->Zone() * 0.5f; }));

@@ -14,6 +14,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace E2E;
@@ -86,9 +87,9 @@ int LevelCount() {
 
 View Look(const ObjectMovement& object) { return {ReadScreen(), ScreenBox(*object.GetComponent<Engine::Renderer>())}; }
 
-// The bot plays every level once; each level is seen 5 frames after it starts and in the frame of its
-// win, before the outcome window slides in over the object.
-std::map<int, LevelView> PlayEveryLevel(bool paint, const std::filesystem::path& dataDir) {
+// The bot plays the levels first .. last - 1 once, from the first; each level is seen 5 frames after
+// it starts and in the frame of its win, before the outcome window slides in over the object.
+std::map<int, LevelView> PlayLevels(bool paint, const std::filesystem::path& dataDir, int first, int last) {
     std::filesystem::remove_all(dataDir);
     App::Options options;
     options.headless = true;
@@ -99,6 +100,7 @@ std::map<int, LevelView> PlayEveryLevel(bool paint, const std::filesystem::path&
     options.dataDir = dataDir.string();
     options.paint = paint;
     options.seed = 7;  // the same effects in both runs
+    options.level = first;
     Engine::ParticleSystem::ResetAutoSeeds();
     Engine::Preferences::Reload();
     Engine::GameAnalyticsSdk::Reset();
@@ -107,8 +109,11 @@ std::map<int, LevelView> PlayEveryLevel(bool paint, const std::filesystem::path&
     EXPECT_TRUE(game.Start());
     std::map<int, LevelView> views;
     std::map<int, int> sinceStart, sinceWin;
-    const int levels = LevelCount();
-    auto done = [&] { return static_cast<int>(views.size()) == levels && views.rbegin()->second.won.screen; };
+    auto done = [&] {
+        for (int level = first; level < last; ++level)
+            if (!views.contains(level) || !views[level].won.screen) return false;
+        return true;
+    };
     for (int frame = 0; frame < 4000 && !done(); ++frame) {
         // The cut's flash whitens the whole screen in the frame of the win, alike in both runs,
         // which would hide the very differences looked for here.
@@ -117,6 +122,7 @@ std::map<int, LevelView> PlayEveryLevel(bool paint, const std::filesystem::path&
         auto controllers = game.GetRuntime().FindComponents<GameController>();
         if (controllers.empty()) continue;
         int level = controllers.front()->CurrentLevelIndex();
+        if (level < first || level >= last) continue;
         auto panel = controllers.front()->touchPanel;
         if (++sinceStart[level] == 5) views[level].start = Look(*panel->CurrentObject());
         if (panel->IsWin() && ++sinceWin[level] == 1) views[level].won = Look(*panel->CurrentObject());
@@ -145,13 +151,19 @@ std::pair<int, int> Changed(const View& a, const View& b) {
 // The bot's run shows paint on the object in every level: against the same run with painting
 // off, the screen after each win differs clearly on the object and nowhere else, far more than at
 // the level's start (where only the painted surface's own copy of its texture, sampled without
-// mip maps, can differ).
-TEST(BotPaints, EveryLevelShowsPaintOnTheObjectAndNowhereElse) {
+// mip maps, can differ). The levels are played in two halves, each a test of its own, so that
+// neither runs into the test time limit on a slow or instrumented build.
+class BotPaints : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotPaints, EveryLevelShowsPaintOnTheObjectAndNowhereElse) {
+    const int levels = LevelCount(), half = (levels + 1) / 2;
+    const int first = GetParam() * half, last = std::min(levels, first + half);
+    ASSERT_LT(first, last);
     auto temp = std::filesystem::temp_directory_path() / ("grinder-botpaints-" + std::to_string(::getpid()));
-    auto painted = PlayEveryLevel(true, temp);
-    auto plain = PlayEveryLevel(false, temp);
+    auto painted = PlayLevels(true, temp, first, last);
+    auto plain = PlayLevels(false, temp, first, last);
     Engine::Log::SetStderrEnabled(true);
-    ASSERT_EQ(painted.size(), static_cast<size_t>(LevelCount()));
+    ASSERT_EQ(painted.size(), static_cast<size_t>(last - first));
     ASSERT_EQ(plain.size(), painted.size());
     for (const auto& [level, view] : painted) {
         ASSERT_TRUE(view.won.screen && plain[level].won.screen) << "level " << level << " was not won";
@@ -162,6 +174,9 @@ TEST(BotPaints, EveryLevelShowsPaintOnTheObjectAndNowhereElse) {
         EXPECT_EQ(elsewhereBefore, 0) << "level " << level;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, BotPaints, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "FirstHalf" : "SecondHalf"; });
 
 TEST_F(GameFixture, ACutRemainderKeepsItsPaintAndTakesMore) {
     StartGame(0);
