@@ -78,10 +78,15 @@ function(grinder_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock grinder_warnings)
   target_compile_definitions(${ARG_NAME} PRIVATE GRINDER_CONTENT_DIR="${GRINDER_CONTENT_DIR}"
                                                  GRINDER_TESTDATA_DIR="${GRINDER_TESTDATA_DIR}")
+  # Instrumented builds run two to three times slower, the whole-game runs most of all.
+  set(timeout 120)
+  if(GRINDER_SANITIZE)
+    set(timeout 300)
+  endif()
   # One variable only: the discovered tests' properties are passed on word by word, so a list
   # would not survive.
   gtest_discover_tests(${ARG_NAME}
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=3.0"
+    PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=3.0"
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
