@@ -1,9 +1,11 @@
 #include "gameplay/HintFade.h"
 
 #include "gameplay/GameController.h"
+#include "gameplay/GameProgress.h"
 #include "gameplay/TouchPanel.h"
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +18,13 @@ void HintFade::OnUpdate() {
         if (!_warned) Engine::Log::Error("[HintFade] {} is NULL: the hint stays as it is", !canvasGroup ? "canvasGroup" : "touchPanel");
         _warned = true;
         return;
+    }
+    if (!_placed) {
+        _placed = true;
+        if (controller && controller->CurrentLevelIndex() > 0 && HasWonALevel()) {
+            canvasGroup->Owner().SetActive(false);
+            return;
+        }
     }
     float dt = Engine::Time::DeltaTime();
     _time += dt;
@@ -31,6 +40,14 @@ void HintFade::OnUpdate() {
         float s = 1.0f + pulse * std::sin(_time * 6.2831853f / period);
         canvasGroup->GetTransform().SetLocalScale({s, s, 1.0f});
     }
+}
+
+bool HintFade::HasWonALevel() const {
+    auto& progress = GameProgress::Of(Engine::Runtime::Current());
+    const int last = controller->Levels().Last();
+    for (int level = 0; level <= last; ++level)
+        if (progress.BestStars(level) > 0) return true;
+    return false;
 }
 
 void RegisterHintFade(Engine::TypeRegistry& r) {

@@ -1,9 +1,14 @@
 #pragma once
-// HintFade: the onboarding hint ("hold to push, release to cut"). On the first level
-// (GameController index 0) it breathes (its scale swings by `pulse` once per `period` seconds)
-// to draw the eye; on every level it fades out over `fadeDuration` once the player has pushed
-// (the object moved) and is hidden then, so it never covers the play after it was understood.
-// Missing `canvasGroup` or `touchPanel` is said once in the log.
+// HintFade: the onboarding hint ("hold to push, release to cut").
+//
+// | level (GameController index)   | the hint                                                   |
+// |--------------------------------|------------------------------------------------------------|
+// | the first (0)                  | shown, breathing (scale swings by `pulse` once a `period`)  |
+// | a later one, nothing won yet   | shown, still (a player who skipped ahead has not learnt it) |
+// | a later one, a level won       | hidden from the first frame: the player has shown they know |
+// | any, once the player pushed    | fades out over `fadeDuration` (the object moved), hidden    |
+// "Won" is the saved progress (GameProgress: some level with stars). Missing `canvasGroup` or
+// `touchPanel` is said once in the log.
 #include "platform/scene/Component.h"
 
 #include <memory>
@@ -29,8 +34,11 @@ public:
     bool Pushed() const { return _pushed; }
 
 private:
+    bool HasWonALevel() const;
+
     bool _pushed = false;
     bool _warned = false;
+    bool _placed = false;  // the first frame's decision was made
     float _time = 0.0f;
     float _fade = 0.0f;
 };

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "gameplay/GameProgress.h"
+#include "gameplay/HintFade.h"
 #include "gameplay/ObjectPart.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Colliders.h"
@@ -241,3 +243,28 @@ TEST_F(GameFixture, TheControllerAndThePanelStopListeningWhenDestroyed) {
     button->OnClick.Raise();  // reaches neither
     Frames(2);
 }
+
+namespace E2E {
+namespace {
+
+// The onboarding hint teaches until the player has won a level: a player who skipped ahead still
+// sees it; after a win it is gone from later levels, and the first level shows it again.
+TEST_F(GameFixture, TheHintShowsUntilThePlayerHasWonALevel) {
+    auto hintShown = [&] {
+        auto hints = game->GetRuntime().FindComponents<HintFade>();
+        return !hints.empty() && hints.front()->Owner().ActiveSelf();
+    };
+    StartGame(2);
+    EXPECT_TRUE(hintShown()) << "nothing won yet";
+    GameProgress::Of(game->GetRuntime()).RecordWin(0, 3, 1.0f);
+    Restart();  // the stored level, 2, again
+    ASSERT_EQ(Controller()->CurrentLevelIndex(), 2);
+    EXPECT_FALSE(hintShown()) << "a level was won";
+    game->GetRuntime().Shutdown();
+    game.reset();
+    Launch(0);
+    EXPECT_TRUE(hintShown()) << "the first level";
+}
+
+}  // namespace
+}  // namespace E2E
