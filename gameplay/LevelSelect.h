@@ -80,7 +80,7 @@ public:
     int columns = 4;
     float spacing = 20.0f;
     float maxCellSize = 180.0f;
-    float shakeDistance = 16.0f;
+    float shakeDistance = 28.0f;
     float shakeDuration = 0.3f;
 
     void OnWake() override;
