@@ -64,9 +64,8 @@ void GameController::OnWake() {
     if (nextButton) Keep(nextButton->OnClick.Connect([this] { NextButtonAction(); }));
     if (retryButton) Keep(retryButton->OnClick.Connect([this] { RetryButtonAction(); }));
     _currentLevelIndex = Engine::Preferences::GetInt(kCurrentLevelKey, 0);
-    // Loaded at the first scene; a save file it could not read is said once, on that scene.
-    std::string saveProblem = GameProgress::Of(Engine::Runtime::Current()).TakeLoadProblem();
-    if (!saveProblem.empty()) _problems.push_back(saveProblem);
+    // Loaded at the first scene (a save file it could not read is OutcomeView's to tell the player).
+    GameProgress::Of(Engine::Runtime::Current());
     if (wired) {
         _levels = LevelSequence::Scan();
         if (_levels.Empty()) {

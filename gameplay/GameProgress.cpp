@@ -49,8 +49,10 @@ void GameProgress::Load() {
         _saver = _system.GetDataSaveContainer<Core::DataSaver>();
         _wallet = _system.GetDataSaveContainer<Core::Wallet::Wallet<Currency>>();
     } catch (const std::exception& e) {
-        _loadProblem = "The saved progress could not be read (" + _system.Path() + ": " + e.what() +
-                       "); starting fresh, the old file is kept aside";
+        // The player is told in plain words (OutcomeView); the what, where and why are for the log.
+        _loadProblem = "save: " + _system.Path() + " could not be read (" + e.what() +
+                       "); starting fresh, and the file is kept as " + _system.Path() +
+                       ".corrupt-<UTC time> before the first save";
         Engine::Log::Error(_loadProblem);
     }
     if (!_saver) _saver = std::make_shared<Core::DataSaver>();

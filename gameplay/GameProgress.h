@@ -8,8 +8,9 @@
 //   coins per win    kCoinsPerWin, kCoinsForThreeStars for three stars; a replayed level pays too
 //   a level is open  the first always; any other once the one before it was won (stars > 0),
 //                    or once it was won itself (a save from before a level was added keeps it)
-//   a bad save file  the game starts fresh and LoadProblem() says what and where; the file is
-//                    not written over but kept aside by the save system before the first save
+//   a bad save file  the game starts fresh; an error in the log and LoadProblem() say what, where,
+//                    why and the name it is kept under: the save system keeps the file aside as
+//                    "data.corrupt-<UTC time>" before the first save, never writing over it
 //   stored values of another kind (a hand-edited file): read as not stored, with a warning
 #include "core/save/DataSaveSystem.h"
 #include "core/save/DataSaver.h"

@@ -1,13 +1,20 @@
 #include "gameplay/OutcomeView.h"
 
 #include "gameplay/GameController.h"
+#include "gameplay/GameProgress.h"
 #include "gameplay/TouchPanel.h"
 #include "platform/io/DataFolders.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Text.h"
 #include "ui/windows/WindowsManager.h"
+
+#include <algorithm>
 
 namespace {
 constexpr size_t kShownProblems = 2;
@@ -18,30 +25,63 @@ void OutcomeView::OnWake() {
     if (loseObject) loseObject->SetActive(false);
     if (messageObject) messageObject->SetActive(false);
     if (retryObject) retryObject->SetActive(false);
-    if (starsText) starsText->Owner().SetActive(false);
     _controller = GetComponent<GameController>();
 }
 
 void OutcomeView::OnUpdate() {
+    UpdateNotice();
     if (messageText && _controller && _controller->Problems().size() != _shownProblems) {
         // The controller reports while the scene wakes, so the first frame already shows it; the text
         // is rebuilt only when a problem was added.
         _shownProblems = _controller->Problems().size();
-        std::string message = MessageFor(_controller->Problems());
-        if (messageObject && messageObject->ActiveSelf() == message.empty()) messageObject->SetActive(!message.empty());
-        if (messageText->text != message) messageText->SetText(std::move(message));
+        ShowMessage();
     }
     if (!touchPanel || _outcomeShown) return;
     if (touchPanel->IsWin()) {
         ShowOutcome(winWindow, winObject);
-        if (starsText && _controller) {
-            starsText->SetText(StarMarks(_controller->Stars()));
-            starsText->Owner().SetActive(true);
-        }
     } else if (touchPanel->IsLose()) {
         ShowOutcome(loseWindow, loseObject);
         if (retryObject) retryObject->SetActive(true);
     }
+}
+
+void OutcomeView::UpdateNotice() {
+    if (!_noticeTaken) {
+        // The progress is loaded by the first scene that asks; the notice is said on that scene only.
+        _noticeTaken = true;
+        if (!GameProgress::Of(Engine::Runtime::Current()).TakeLoadProblem().empty()) {
+            _notice = Engine::Localization::GetText(kSaveNoticeTerm);
+            ShowMessage();
+        }
+    }
+    if (_notice.empty()) return;
+    float dt = Engine::Time::UnscaledDeltaTime();
+    _noticeTime += dt;
+    const auto& object = touchPanel ? touchPanel->CurrentObject() : nullptr;
+    bool pushed = Engine::Exists(object) && object->IsMove();
+    if (_noticeFading == 0.0f && !pushed && _noticeTime < noticeSeconds) return;
+    auto group = messageObject ? messageObject->GetComponent<Engine::CanvasGroup>() : nullptr;
+    bool alone = !_controller || _controller->Problems().empty();
+    if (group && alone && noticeFade > 0.0f) {
+        _noticeFading = std::min(1.0f, _noticeFading + std::max(dt, 1e-4f) / noticeFade);
+        group->SetAlpha(1.0f - _noticeFading);
+        if (_noticeFading < 1.0f) return;
+    }
+    _notice.clear();
+    ShowMessage();
+    if (group) group->SetAlpha(1.0f);
+}
+
+void OutcomeView::ShowMessage() {
+    if (!messageText) return;
+    std::string message = _notice;
+    if (_controller) {
+        std::string problems = MessageFor(_controller->Problems());
+        if (!message.empty() && !problems.empty()) message += '\n';
+        message += problems;
+    }
+    if (messageObject && messageObject->ActiveSelf() == message.empty()) messageObject->SetActive(!message.empty());
+    if (messageText->text != message) messageText->SetText(std::move(message));
 }
 
 void OutcomeView::ShowOutcome(const std::string& window, const std::shared_ptr<Engine::GameObject>& object) {
@@ -49,10 +89,27 @@ void OutcomeView::ShowOutcome(const std::string& window, const std::shared_ptr<E
     if (object && !object->ActiveSelf()) object->SetActive(true);
     if (window.empty()) return;
     try {
+        if (window == winWindow && !winStars.empty())
+            Keep(_windowsManager->WindowOpenedEvent().Connect([this](const std::string& name) {
+                if (name == winWindow) FillWinStars();
+            }));
         _windowsManager->Open(window);
     } catch (const Engine::KeyNotFoundError&) {
         Engine::Log::Error("[OutcomeView] the scene has no windows manager: the \"{}\" window is not shown", window);
     }
+}
+
+void OutcomeView::FillWinStars() {
+    auto window = _windowsManager->FindWindow(winWindow);
+    if (!window) return;
+    auto* at = window->GetTransform().Find(winStars);
+    auto text = at ? at->GetComponent<Engine::Text>() : nullptr;
+    if (!text) {
+        Engine::Log::Warning("[OutcomeView] the \"{}\" window has no Text at \"{}\": its stars are not shown", winWindow, winStars);
+        return;
+    }
+    text->SetText(StarMarks(_controller ? _controller->Stars() : 0));
+    _winStarsText = text;
 }
 
 std::string OutcomeView::MessageFor(const std::vector<std::string>& problems) {
@@ -86,7 +143,9 @@ void RegisterOutcomeView(Engine::TypeRegistry& r) {
         .Field("messageObject", &OutcomeView::messageObject)
         .Field("messageText", &OutcomeView::messageText)
         .Field("retryObject", &OutcomeView::retryObject)
-        .Field("starsText", &OutcomeView::starsText)
         .Field("winWindow", &OutcomeView::winWindow)
-        .Field("loseWindow", &OutcomeView::loseWindow);
+        .Field("loseWindow", &OutcomeView::loseWindow)
+        .Field("winStars", &OutcomeView::winStars)
+        .Field("noticeSeconds", &OutcomeView::noticeSeconds)
+        .Field("noticeFade", &OutcomeView::noticeFade);
 }

@@ -99,9 +99,15 @@ protected:
     struct ScreenRect {
         Engine::Vector2 lo, hi;
     };
-    // The screen rectangle of a named UI object, or nothing when the scene has no such object.
-    std::optional<ScreenRect> RectOf(const char* name) {
-        auto object = game->GetRuntime().FindObject(name);
+    // The screen rectangle of a named UI object ("Root/Child/..." for one below a named object), or
+    // nothing when the scene has no such object.
+    std::optional<ScreenRect> RectOf(const std::string& name) {
+        auto slash = name.find('/');
+        auto object = game->GetRuntime().FindObject(name.substr(0, slash));
+        if (object && slash != std::string::npos) {
+            auto* below = object->GetTransform().Find(name.substr(slash + 1));
+            object = below ? below->GetGameObject() : nullptr;
+        }
         if (!object) return std::nullopt;
         auto rect = object->GetComponent<Engine::RectTransform>();
         auto canvas = Engine::Canvas::RootOf(*rect);
@@ -125,6 +131,16 @@ protected:
                 out += std::string(name) + ": " + Describe(*r) + "\n";
         }
         return out;
+    }
+
+    // Where the inner object's rectangle reaches out of the outer one's ("" when it lies inside).
+    std::string Outside(const std::string& inner, const std::string& outer) {
+        auto a = RectOf(inner), b = RectOf(outer);
+        if (!a || !b) return inner + " / " + outer + ": missing";
+        const float slack = 0.5f;
+        bool inside = a->lo.x >= b->lo.x - slack && a->lo.y >= b->lo.y - slack && a->hi.x <= b->hi.x + slack &&
+                      a->hi.y <= b->hi.y + slack;
+        return inside ? "" : inner + " " + Describe(*a) + " / " + outer + " " + Describe(*b);
     }
 
     // The pairs of named objects whose rectangles overlap, a line each.
@@ -172,7 +188,7 @@ TEST_P(Housing, NothingThatPassedTheDrumIsSeenBeyondItsFarSide) {
 
 TEST_P(Layout, TheUiLiesOnTheScreenInPlayAndInBothOutcomes) {
     const auto play = {"Top Bar", "Menu Toggle", "Sound Switch", "Hint", "Size Meter", "Cut Message", "Ground Message",
-                       "Message Panel", "Next Button", "Retry Button", "Coins", "Stars"};
+                       "Message Panel", "Next Button", "Retry Button", "Coins"};
     EXPECT_EQ(OffScreen(play), "");
     EXPECT_EQ(Overlapping({{"Top Bar", "Menu Toggle"}, {"Top Bar", "Sound Switch"}, {"Coins", "Next Button"},
                            {"Coins", "Retry Button"}, {"Hint", "Next Button"}, {"Size Meter", "Next Button"}}),
@@ -181,7 +197,8 @@ TEST_P(Layout, TheUiLiesOnTheScreenInPlayAndInBothOutcomes) {
     auto panel = Panel();
     ASSERT_TRUE(HoldUntilCutSize([&](float size) { return std::abs(size - panel->TargetSize()) < panel->Zone() * 0.5f; }));
     Frames(90);  // the window has come in
-    EXPECT_EQ(OffScreen({"Banner", "Stars", "Next Button"}), "") << "the Win window";
+    EXPECT_EQ(OffScreen({"Banner", "Win(Clone)/Banner/Stars", "Next Button"}), "") << "the Win window";
+    EXPECT_EQ(Outside("Win(Clone)/Banner/Stars", "Win(Clone)/Banner"), "") << "the stars are the Win window's";
 
     PressNext();
     Frames(3);

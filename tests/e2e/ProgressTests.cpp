@@ -4,9 +4,12 @@
 #include "gameplay/GameProgress.h"
 #include "gameplay/Outcome.h"
 #include "gameplay/OutcomeView.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/Text.h"
+#include "ui/windows/WindowsManager.h"
 #include "GameFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -41,9 +44,15 @@ TEST_F(ProgressFixture, AWinKeepsItsStarsAndCoinsOverARestartAndTheDumpShowsThem
     int paid = stars == 3 ? GameProgress::kCoinsForThreeStars : GameProgress::kCoinsPerWin;
     EXPECT_EQ(Controller()->CoinsPaid(), paid);
     EXPECT_FALSE(RetryButton()->Owner().ActiveInHierarchy());
-    auto starsText = Controller()->GetComponent<OutcomeView>()->starsText;
-    ASSERT_TRUE(starsText && starsText->Owner().ActiveInHierarchy());
+    // The stars are the Win window's: filled once it has opened, and scaled in with its banner.
+    auto view = Controller()->GetComponent<OutcomeView>();
+    ASSERT_TRUE(RunUntil([&] { return view->WinStarsText() != nullptr; }, 30));
+    auto starsText = view->WinStarsText();
+    auto window = game->GetRuntime().FindComponents<Core::UI::Windows::WindowsManager>().front()->FindWindow("Win");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(starsText->GetTransform().IsChildOf(window->GetTransform()));
     EXPECT_EQ(starsText->text, OutcomeView::StarMarks(stars));
+    EXPECT_LT(starsText->GetTransform().LossyScale().x, 0.5f) << "the stars appear at full size before the window";
 
     Restart();
     EXPECT_EQ(Progress().BestStars(0), stars);
@@ -83,10 +92,25 @@ TEST_F(ProgressFixture, AnUnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
     std::ofstream(SaveFile(), std::ios::binary) << "not a save file";
     Launch(std::nullopt);
     EXPECT_EQ(Progress().Coins(), 0.0f);
-    const auto& problems = Controller()->Problems();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("could not be read"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[0].find(SaveFile()), std::string::npos) << problems[0];
+    // The player reads plain words; the file, the reader's reason and the kept name are the log's.
+    auto view = Controller()->GetComponent<OutcomeView>();
+    EXPECT_TRUE(Controller()->Problems().empty());
+    ASSERT_TRUE(view->messageObject->ActiveInHierarchy());
+    EXPECT_EQ(view->messageText->text, Engine::Localization::GetText(OutcomeView::kSaveNoticeTerm));
+    EXPECT_EQ(view->messageText->text.find(SaveFile()), std::string::npos) << view->messageText->text;
+    auto errors = logs.Texts(LogLevel::Error);
+    auto said = std::find_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("could not be read") != std::string::npos; });
+    ASSERT_NE(said, errors.end());
+    for (const std::string& part : {SaveFile() + " could not be read", std::string("SerializedStreamHeader"), SaveFile() + ".corrupt-"})
+        EXPECT_NE(said->find(part), std::string::npos) << part << " in " << *said;
+
+    Hold();
+    EXPECT_TRUE(RunUntil([&] { return !view->messageObject->ActiveInHierarchy(); }, 60)) << "the notice stays after a push";
+    EXPECT_FALSE(view->ShowsSaveNotice());
+    Release();
+    Frames(1);
+    Restart();
+    EXPECT_FALSE(Controller()->GetComponent<OutcomeView>()->messageObject->ActiveInHierarchy());
 
     auto panel = Panel();
     float target = panel->TargetSize(), zone = panel->Zone();

@@ -10,7 +10,7 @@ Each window uses one of the six animators, and all six are used:
     FailedConnectionWindow   FadeInFadeOutWindowAnimation (a cover fades in, the content swaps)
     FailedShowRewardWindow   MoveElementsWindowAnimation (the parts slide in one after another)
     RedeemWindow             MoveWindowAnimation (it never appears: it stands where it rests)
-    Win                      ScaleWindowAnimation (the banner pops up over a glow)
+    Win                      ScaleWindowAnimation (the banner, its stars with it, pops up over a glow)
     Lose                     FadeWindowAnimation
 """
 import os
@@ -120,9 +120,21 @@ def banner(color, title_term, body_term, components=(), id_="banner"):
     ], id_=id_)
 
 
+def stars_banner(color, title_term, body_term, components=()):
+    """The win's banner: a row of star marks between the title and the body. OutcomeView writes
+    the marks into "Stars" when the window has opened; they scale in and out with the banner. It
+    grows downwards only, so its top edge stays where the lose banner's is, clear of the top bar."""
+    return obj("Banner", rect((0.5, 0.5), None, (0, 525), (860, 320)), [image(color[:3] + [0.94], ROUNDED)] + list(components), [
+        label("Title", rect((0, 0.58), (1, 1), (0, 0), (0, 0)), 96, title_term, bold=True, overflow="Overflow"),
+        label("Stars", rect((0, 0.28), (1, 0.62), (0, 0), (0, 0)), 88, value="", color=[1, 0.84, 0.25, 1],
+              overflow="Overflow"),
+        label("Body", rect((0, 0), (1, 0.3), (0, 0), (0, 0)), 46, body_term, color=[1, 1, 1, 0.92]),
+    ], id_="banner")
+
+
 def win_window():
     # The banner lies above the play and below NEXT: nothing in it takes touches.
-    glow = obj("Glow", rect((0.5, 0.5), None, (0, 560), (1300, 700)),
+    glow = obj("Glow", rect((0.5, 0.5), None, (0, 540), (1300, 760)),
                [image([1, 0.86, 0.35, 1], texture={"asset": "Game/UI/Glow"})], id_="glow")
     scale = component("UI.Windows.Animations.ScaleWindowAnimation", id_="pop", scaleDuration=0.45, scaleValue=[1, 1],
                       unscaleValue=[0, 0], scaleEase="OutBack", unscaleEase="InBack", background=ref("glow"),
@@ -130,7 +142,7 @@ def win_window():
     return template("Win", [
         component("UI.Windows.CommonWindow", windowName="Win", windowAnimator=ref("pop")),
         component("Engine.CanvasGroup", blocksRaycasts=False),
-    ], [glow, banner(GREEN, "Windows/Win/Title", "Windows/Win/Body", [scale])])
+    ], [glow, stars_banner(GREEN, "Windows/Win/Title", "Windows/Win/Body", [scale])])
 
 
 def lose_window():

@@ -81,8 +81,14 @@ struct StoredDataSaver {
     std::optional<DictionaryLayout> layout;
 
     const SaveValue* Find(std::string_view key) const { return entries.Find(key); }
-    // Overwrites the value of an existing key in place, else appends.
-    void Put(std::string key, SaveValue value) { entries.Put(std::move(key), std::move(value)); }
+    // Overwrites the value of an existing key in place, else appends. An append drops the stored
+    // layout: a file's counters describe the dictionary it held (an empty one has no buckets at all),
+    // and kept they would make the grown one unwritable.
+    void Put(std::string key, SaveValue value) {
+        const size_t before = entries.size();
+        entries.Put(std::move(key), std::move(value));
+        if (entries.size() != before) layout.reset();
+    }
 };
 
 struct WalletEntry {

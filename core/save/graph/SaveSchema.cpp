@@ -189,6 +189,7 @@ void StoredWallet::Set(int64_t currency, float amount) {
         }
     }
     entries.push_back({currency, amount});
+    layout.reset();  // the stored counters were those of the smaller dictionary (see StoredDataSaver::Put)
 }
 
 int32_t ListCapacityAfterAdds(int32_t count) {

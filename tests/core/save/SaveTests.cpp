@@ -119,6 +119,34 @@ TEST_F(SaveTest, ValuesOfEveryKindAndAWalletSurviveASaveAndALoad) {
     EXPECT_EQ(reader.GetDataSaveContainer<Wallet::Wallet<SmallCurrency>>(), nullptr);  // exact type only
 }
 
+TEST_F(SaveTest, ContainersStoredEmptyAndFilledLaterSurviveTheNextSave) {
+    // A player who quits before the first win stores an empty saver and wallet; the next session fills them.
+    DataSaveSystem first(path);
+    first.AddSaveContainer(std::make_shared<DataSaver>());
+    first.AddSaveContainer(std::make_shared<Wallet::Wallet<Currency>>());
+    first.Save();
+    FinishWrites(first);
+
+    DataSaveSystem second(path);
+    second.Load();
+    auto saver = second.GetDataSaveContainer<DataSaver>();
+    auto wallet = second.GetDataSaveContainer<Wallet::Wallet<Currency>>();
+    ASSERT_TRUE(saver && wallet);
+    for (int i = 0; i < 5; ++i) saver->PutData("key" + std::to_string(i), i);
+    wallet->SetCurrency(Currency::Gold, 7.0f);
+    wallet->SetCurrency(Currency::Gems, 2.0f);
+    second.AddSaveContainer(saver);
+    second.AddSaveContainer(wallet);
+    second.Save();
+    FinishWrites(second);
+
+    DataSaveSystem third(path);
+    third.Load();
+    ASSERT_TRUE(third.GetDataSaveContainer<DataSaver>());
+    EXPECT_EQ(third.GetDataSaveContainer<DataSaver>()->GetData<std::int32_t>("key4", -1), 4);
+    EXPECT_EQ(third.GetDataSaveContainer<Wallet::Wallet<Currency>>()->GetCurrency(Currency::Gems), 2.0f);
+}
+
 TEST_F(SaveTest, TwoSavesInOneFrameStartOneWrite) {
     auto saver = std::make_shared<DataSaver>();
     DataSaveSystem system(path);
