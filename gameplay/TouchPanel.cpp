@@ -89,6 +89,7 @@ std::optional<float> TouchPanel::SizeIfCutNow() const {
 }
 
 bool TouchPanel::WhollyPastThePlane() const {
+    if (!Engine::Exists(_objMovement)) return false;
     auto collider = _objMovement->ObjectCollider();  // a remainder carries its own (see Sharp)
     return collider && collider->WorldBounds().Min().x >= _slicePosition.x;
 }
@@ -101,7 +102,10 @@ void TouchPanel::Sharp() {
         // Released before the object reached the plane: nothing to cut, play goes on. But an object
         // pushed wholly past the plane has been ground away entirely: nothing remains, which is
         // below any target, so the level is lost rather than left without a way to end.
-        if (WhollyPastThePlane()) Decide(Outcome::Lose);
+        if (WhollyPastThePlane())
+            Decide(Outcome::Lose);
+        else
+            OnNothingCut.Raise();
         return;
     }
     _objectParts = _objMovement->ObjectParts();

@@ -20,7 +20,8 @@
 //
 // A release whose cut finds nothing of the current object (the first one or a remainder) below
 // the plane: when the object lies wholly past the plane it has been ground away entirely, which
-// is below any target, so the level is lost; otherwise (released before the plane) play goes on.
+// is below any target, so the level is lost; otherwise (released before the plane) play goes on
+// and OnNothingCut is raised, so the player can be told why nothing happened.
 #include "core/managers/ManagerReference.h"
 #include "gameplay/ObjectMovement.h"
 #include "gameplay/Outcome.h"
@@ -56,6 +57,9 @@ public:
     Engine::Event<> OnCut;
     // Raised in every cut of the object and of the hand (see above).
     Engine::Event<const CutPieces&> OnCutOff;
+    // Raised when a release in undecided play found the object short of the plane: nothing was
+    // cut and play goes on.
+    Engine::Event<> OnNothingCut;
 
     void SetObject(const std::shared_ptr<ObjectMovement>& obj, std::shared_ptr<Engine::Material> mat, float target,
                    float zone, std::shared_ptr<Engine::Transform> hand, float handOffset);
@@ -78,6 +82,9 @@ public:
     // The size a release now would leave the current object with (SizeAfterCut at the slicer
     // plane); no value when the plane does not cut it yet, or there is no object.
     std::optional<float> SizeIfCutNow() const;
+    // True when the current object lies wholly past the plane: a release now loses, as nothing
+    // would remain (false without an object).
+    bool WhollyPastThePlane() const;
 
 private:
     void OnObjectPartGrind(const Engine::Color& color);
@@ -85,7 +92,6 @@ private:
     void Release();
     void Sharp();
     void SharpHand();
-    bool WhollyPastThePlane() const;
     void Decide(Outcome outcome);
 
     Engine::Vector3 _slicePosition{0.0f};

@@ -9,6 +9,8 @@
 #include "gameplay/Outcome.h"
 #include "gameplay/SizeMeter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/widgets/Message.h"
 
 namespace E2E {
 namespace {
@@ -67,6 +69,40 @@ TEST_F(GameFixture, TheSizeMeterShowsWhatTheCutIsJudgedOnEveryFrame) {
     EXPECT_EQ(meter->CutMessages(), 1);
 }
 
+// The releases that cut nothing: one short of the plane floats "push it in" and plays on; once the
+// object lies wholly past the plane the meter shows what the judge will take, nothing (empty, in
+// the colour below the band), before and after the losing release.
+TEST_F(GameFixture, TheSizeMeterSaysNothingIsCutShortOfThePlaneAndNothingIsLeftPastIt) {
+    StartGame();
+    auto meter = game->GetRuntime().FindComponents<SizeMeter>().front();
+    auto panel = Panel();
+    Hold();
+    Frames(2);
+    Release();
+    Frames(1);
+    ASSERT_EQ(panel->GetOutcome(), Outcome::Undecided);
+    EXPECT_EQ(meter->MissMessages(), 1);
+    EXPECT_EQ(meter->CutMessages(), 0);
+    EXPECT_TRUE(meter->message->IsAnimating());
+    EXPECT_EQ(*meter->Value(), meter->FullSize());
+
+    Hold();
+    ASSERT_TRUE(RunUntil([&] { return panel->WhollyPastThePlane(); }, 3000));
+    Frames(1);
+    auto expectNothingLeft = [&](const char* when) {
+        EXPECT_EQ(meter->Value(), 0.0f) << when;
+        EXPECT_FALSE(meter->InBand()) << when;
+        EXPECT_EQ(meter->fill->AnchorMax().x, 0.0f) << when;
+        EXPECT_EQ(meter->fillImage->GetColor(), meter->belowColor) << when;
+    };
+    expectNothingLeft("held past the plane");
+    Release();
+    Frames(2);
+    EXPECT_TRUE(panel->IsLose());
+    expectNothingLeft("after the release");
+    EXPECT_EQ(meter->MissMessages(), 1);  // the losing release is no miss
+}
+
 // The contact and the cut on screen: the camera shakes when the object meets the teeth and then
 // stands exactly where it stood; the winning cut flashes, and the part it cut off falls away and
 // is gone within a second or so, while the remainder is the size the judge was shown.
@@ -119,6 +155,23 @@ TEST_F(GameFixture, TheTeethShakeTheCameraAndTheCutFlashesAndDropsTheSlice) {
 TEST(SizeMeter, TheKeepGoingTextTakesThePercentWhereTheTermSaysSo) {
     EXPECT_EQ(SizeMeter::KeepGoingText("{}% left, keep going", 62), "62% left, keep going");
     EXPECT_EQ(SizeMeter::KeepGoingText("Keep going", 62), "Keep going");
+}
+
+// Moved as little as it takes into the area; centred where it cannot fit.
+TEST(SizeMeter, KeepInsideMovesTheRectangleLeastIntoTheArea) {
+    struct Case {
+        Engine::Vector2 centre, size, expected;
+    } cases[] = {
+        {{0, 0}, {4, 2}, {0, 0}},       // inside already
+        {{-9, 0}, {4, 2}, {-8, 0}},     // past the left side
+        {{0, 12}, {4, 2}, {0, 9}},      // above the top
+        {{20, -20}, {4, 2}, {8, -9}},   // past a corner
+        {{5, 0}, {30, 2}, {0, 0}},      // wider than the area: centred across
+    };
+    for (const auto& c : cases) {
+        Engine::Vector2 at = SizeMeter::KeepInside(c.centre, c.size, {-10, -10}, {10, 10});
+        EXPECT_EQ(at, c.expected) << c.centre.x << "," << c.centre.y;
+    }
 }
 
 }  // namespace

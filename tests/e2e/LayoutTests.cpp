@@ -3,9 +3,11 @@
 // what has passed through the drum stays inside the machine's housing however long the screen is
 // held; on the four shapes the game is checked at (9:16 and 9:19.5 phones, a 3:4 tablet, a 16:9
 // screen), and a phone just wider than 1:2, the UI lies on the screen at the start and in both
-// outcome windows, and the top bar, the corner buttons, the coins and the buttons keep apart.
+// outcome windows, the top bar, the corner buttons, the coins, the meter and the buttons keep apart,
+// and the size meter sits on the counter's front edge under the object.
 #include "GameFixture.h"
 
+#include "platform/physics/Colliders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderTexture.h"
@@ -191,8 +193,21 @@ TEST_P(Layout, TheUiLiesOnTheScreenInPlayAndInBothOutcomes) {
                        "Message Panel", "Next Button", "Retry Button", "Coins"};
     EXPECT_EQ(OffScreen(play), "");
     EXPECT_EQ(Overlapping({{"Top Bar", "Menu Toggle"}, {"Top Bar", "Sound Switch"}, {"Coins", "Next Button"},
-                           {"Coins", "Retry Button"}, {"Hint", "Next Button"}, {"Size Meter", "Next Button"}}),
+                           {"Coins", "Retry Button"}, {"Hint", "Next Button"}, {"Size Meter", "Next Button"},
+                           {"Size Meter", "Coins"}, {"Size Meter", "Top Bar"}}),
               "");
+    // The meter's top on the counter's front edge, under the object, whatever the shape.
+    auto counterTop = game->GetRuntime().FindObject("Counter Top");
+    ASSERT_TRUE(counterTop);
+    auto counter = counterTop->GetComponent<Engine::Renderer>()->WorldBounds();
+    auto start = Panel()->CurrentObject()->ObjectCollider()->WorldBounds().center;
+    auto camera = Engine::Camera::Main();
+    Engine::Vector4 clip = camera->ProjectionMatrix() * camera->WorldToCameraMatrix() *
+                           Engine::Vector4(start.x, counter.Max().y, counter.Min().z, 1.0f);
+    Engine::Vector2 edge((clip.x / clip.w + 1) / 2 * width, (clip.y / clip.w + 1) / 2 * height);
+    auto meter = RectOf("Size Meter");
+    EXPECT_NEAR(meter->hi.y, edge.y, 1.0f);
+    EXPECT_TRUE(meter->lo.x < edge.x && edge.x < meter->hi.x) << Describe(*meter) << " / " << edge.x;
 
     auto panel = Panel();
     ASSERT_TRUE(HoldUntilCutSize([&](float size) { return std::abs(size - panel->TargetSize()) < panel->Zone() * 0.5f; }));
