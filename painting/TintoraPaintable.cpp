@@ -186,9 +186,7 @@ bool TintoraPaintable::setUVMode(bool mode, const Engine::FrustumPlanes* planes)
     return false;
 }
 
-void TintoraPaintable::paintAt(int penId, const std::shared_ptr<RenderTexture>& rtPos, const Color& color,
-                               bool smoothTip, float smoothTipExp, float radius, float opacity, bool erase) {
-    if (!wasUV) return;
+float TintoraPaintable::beginCommand() {
     painted = true;
     changedSinceSave = true;
     float f = getFade();
@@ -196,6 +194,13 @@ void TintoraPaintable::paintAt(int penId, const std::shared_ptr<RenderTexture>& 
         lastFadeTime = getTimestamp();
         fadedNow = true;
     }
+    return f;
+}
+
+void TintoraPaintable::paintAt(int penId, const std::shared_ptr<RenderTexture>& rtPos, const Color& color,
+                               bool smoothTip, float smoothTipExp, float radius, float opacity, bool erase) {
+    if (!wasUV) return;
+    float f = beginCommand();
     for (auto& tp : tps) {
         if (!tp) continue;
         if (erase)
@@ -213,13 +218,7 @@ void TintoraPaintable::stampAt(const std::shared_ptr<RenderTexture>& rtPos,
                                float stampAngle, float stampOpacity, bool enableTint, const Color& tintColor,
                                const Vector4& tintStrength) {
     if (!wasUV) return;
-    painted = true;
-    changedSinceSave = true;
-    float f = getFade();
-    if (f > 0.0f && !fadedNow) {
-        lastFadeTime = getTimestamp();
-        fadedNow = true;
-    }
+    float f = beginCommand();
     for (auto& tp : tps)
         if (tp)
             tp->stampAt(rtPos, preserveAlphaStamp, stampScaleFactor, stampTexture, stampPixelSize, stampAngle,

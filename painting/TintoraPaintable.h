@@ -145,6 +145,9 @@ private:
     void saveRoutine();
     void releaseProcessors();
     void fadeNow(float f);
+    // What every paint and stamp command does first: marks the surface painted and unsaved and
+    // returns the fade due now (stamping the fade time once per frame).
+    float beginCommand();
 
     int id = -1;
     std::shared_ptr<Engine::Renderer> paintableRenderer;

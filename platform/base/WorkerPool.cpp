@@ -6,6 +6,19 @@
 
 namespace Engine {
 
+namespace {
+// A job that throws is logged; it never ends the thread it runs on (or the page's main loop).
+void RunGuarded(const std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    } catch (...) {
+        Log::Error("unknown exception in a worker job");
+    }
+}
+}  // namespace
+
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 // A page built without threads has no workers: each job runs at once on the calling (main)
 // thread. Jobs already hand their results back through MainThread::Post, so the order callers
@@ -20,13 +33,7 @@ WorkerPool& WorkerPool::Shared() {
 
 void WorkerPool::Run(std::function<void()> job) {
     ++_busy;
-    try {
-        job();
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-    } catch (...) {
-        Log::Error("unknown exception in a worker job");
-    }
+    RunGuarded(job);
     --_busy;
 }
 
@@ -77,13 +84,7 @@ void WorkerPool::Loop() {
             _jobs.pop_front();
             ++_busy;
         }
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        } catch (...) {
-            Log::Error("unknown exception in a worker job");
-        }
+        RunGuarded(job);
         {
             std::lock_guard lock(_mutex);
             --_busy;
